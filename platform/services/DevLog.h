@@ -16,7 +16,7 @@ struct LogLine {
 };
 
 class DevLog {
-public:
+  public:
     static void Info(std::string_view text);
     static void Warning(std::string_view text);
     static void Error(std::string_view text);

@@ -1,0 +1,93 @@
+#pragma once
+// Transform: the placement of one GameObject and its place in the hierarchy.
+// Local values are stored; world values are derived through the parents.
+// Every change bumps the version of the transform and of its descendants, so
+// systems that mirror placements (physics bodies) can tell a teleport from
+// their own writes.
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace cd {
+
+class GameObject;
+
+class Transform {
+  public:
+    explicit Transform(GameObject* owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject* gameObject() const { return owner_; }
+
+    // Local placement (relative to the parent).
+    const Vector3& localPosition() const { return localPosition_; }
+    const Quaternion& localRotation() const { return localRotation_; }
+    const Vector3& localScale() const { return localScale_; }
+    void SetLocalPosition(const Vector3& p);
+    void SetLocalRotation(const Quaternion& q);
+    void SetLocalScale(const Vector3& s);
+    Vector3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(math::Euler(e)); }
+
+    // World placement.
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 lossyScale() const;
+    void SetPosition(const Vector3& p);
+    void SetRotation(const Quaternion& q);
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+    Vector3 eulerAngles() const { return math::EulerAngles(rotation()); }
+    void SetEulerAngles(const Vector3& e) { SetRotation(math::Euler(e)); }
+
+    Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
+    Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
+    Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
+
+    Matrix4 localMatrix() const;
+    Matrix4 localToWorldMatrix() const;
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformDirection(const Vector3& d) const {
+        return glm::inverse(rotation()) * d;
+    }
+
+    void Translate(const Vector3& worldDelta) { SetPosition(position() + worldDelta); }
+    // Rotates by Euler degrees about the local axes.
+    void Rotate(const Vector3& eulerDegrees) {
+        SetLocalRotation(localRotation_ * math::Euler(eulerDegrees));
+    }
+    void LookAt(const Vector3& worldTarget, const Vector3& up = {0, 1, 0});
+
+    // Hierarchy.
+    Transform* parent() const { return parent_; }
+    // Re-parents; with worldPositionStays the world placement is kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    // Finds a descendant by a slash path of child names ("Wheels/FL").
+    Transform* Find(std::string_view path) const;
+    Transform* root();
+    int GetSiblingIndex() const;
+    bool IsChildOf(const Transform* other) const;
+
+    unsigned version() const { return version_; }
+
+  private:
+    friend class GameObject;
+    friend class World;
+    void Touch();
+
+    GameObject* owner_;
+    Vector3 localPosition_{0, 0, 0};
+    Quaternion localRotation_{1, 0, 0, 0};
+    Vector3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    unsigned version_ = 0;
+};
+
+}  // namespace cd
