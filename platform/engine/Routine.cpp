@@ -106,7 +106,7 @@ void RoutineScheduler::ResumeDue() {
     const size_t n = slots_.size();
     for (size_t i = n; i-- > 0;) {
         Slot& s = slots_[i];
-        if (!s.handle || static_cast<long long>(s.frameStarted) == frame) continue;
+        if (!s.handle || s.frameStarted == frame) continue;
         bool due = false;
         switch (s.kind) {
             case WaitKind::GameSeconds:

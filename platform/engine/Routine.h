@@ -115,7 +115,7 @@ class RoutineScheduler {
         GameObject* object;
         RoutineId id;
         double resumeAt;  // in the clock of kind
-        std::uint64_t frameStarted;
+        long long frameStarted;  // frame of the latest run
         WaitKind kind;
     };
     // Runs the routine until it suspends; returns false once it finished.
