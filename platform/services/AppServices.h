@@ -1,0 +1,44 @@
+#pragma once
+// AppServices: what the game asks of the app around it: who it is (package identifier,
+// version), opening a URL, quitting, and whether it runs inside the desktop editor.
+//
+// URLs: every URL passed to OpenURL is recorded in memory in call order (scripts and tests
+// read and clear the list). On the desktop, http and https URLs are also handed to the
+// system URL opener (`xdg-open`, found on $PATH) when desktop opening is switched on; it
+// is off by default, so tests open nothing, and the game's main switches it on. The opener
+// gets the URL as its single argument, never through a shell. Other schemes (the store's
+// "market://") are only logged. Main thread only.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cd {
+
+class AppServices {
+  public:
+    // "org.citydrive.game".
+    static std::string_view PackageIdentifier();
+    // The project version, "MAJOR.MINOR.PATCH".
+    static std::string_view Version();
+    // True only in a build compiled with CITYDRIVE_EDITOR (the desktop development editor);
+    // no build sets it by default, so release builds answer false.
+    static bool IsEditor();
+
+    // Records `url` and opens it as described above. Never blocks on the opener.
+    static void OpenURL(std::string_view url);
+    // URLs passed to OpenURL since start-up or the last ClearOpenedURLs, oldest first.
+    static const std::vector<std::string>& OpenedURLs();
+    static void ClearOpenedURLs();
+    // Switches handing http/https URLs to the desktop opener on or off (default off).
+    static void SetDesktopOpening(bool on);
+    static bool DesktopOpening();
+    // The opener program, a bare name looked up on $PATH or a path (default "xdg-open").
+    static void SetUrlOpener(std::string program);
+
+    // Asks the main loop to end after the current frame; the request stays until cleared.
+    static void Quit();
+    static bool QuitRequested();
+    static void ClearQuitRequest();
+};
+
+}  // namespace cd
