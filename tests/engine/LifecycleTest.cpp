@@ -1,0 +1,178 @@
+// Order of callbacks within a frame and on activation changes, deferred
+// destruction, and Ref becoming null once the target is freed.
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+
+namespace cd::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class Lifecycle : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Time::Reset();
+        Probe::Register();
+        Calls().clear();
+    }
+    World world;
+};
+
+TEST_F(Lifecycle, FrameRunsStartFixedUpdateLateGuiInOrder) {
+    GameObject* g = world.CreateObject("A");
+    auto* p = g->AddComponent<Probe>();
+    p->label = "a";
+    EXPECT_EQ(Calls(), (Strings{"p:Awake", "p:OnEnable"}));  // label set after Add
+    Calls().clear();
+    world.Frame(0.02f);
+    EXPECT_EQ(Calls(),
+              (Strings{"a:Start", "a:FixedUpdate", "a:Update", "a:LateUpdate", "a:OnGUI"}));
+    Calls().clear();
+    world.Frame(0.02f);
+    EXPECT_EQ(Calls(), (Strings{"a:FixedUpdate", "a:Update", "a:LateUpdate", "a:OnGUI"}));
+}
+
+TEST_F(Lifecycle, FixedStepsFollowScaledTime) {
+    GameObject* g = world.CreateObject("A");
+    g->AddComponent<Probe>();
+    auto fixedSteps = [&](float dt) {
+        Calls().clear();
+        world.Frame(dt);
+        return Only({"FixedUpdate"}).size();
+    };
+    EXPECT_EQ(fixedSteps(0.02f), 1u);
+    EXPECT_EQ(fixedSteps(0.01f), 0u);
+    EXPECT_EQ(fixedSteps(0.01f), 1u);  // accumulates to one step
+    EXPECT_EQ(fixedSteps(0.06f), 3u);
+    Time::timeScale = 0;
+    EXPECT_EQ(fixedSteps(0.1f), 0u);
+    EXPECT_EQ(Time::deltaTime, 0.f);
+    Time::timeScale = 0.5f;
+    EXPECT_EQ(fixedSteps(0.04f), 1u);
+}
+
+TEST_F(Lifecycle, InactiveObjectWakesOnFirstActivationAndChildrenFollowParent) {
+    GameObject* parent = world.CreateObject("P");
+    parent->AddComponent<Probe>()->label = "p";
+    GameObject* child = world.CreateObject("C", parent);
+    Calls().clear();
+    parent->SetActive(false);
+    auto* cp = child->AddComponent<Probe>();  // parent inactive: no Awake yet
+    cp->label = "c";
+    EXPECT_EQ(Calls(), (Strings{"p:OnDisable"}));
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+
+    Calls().clear();
+    parent->SetActive(true);
+    EXPECT_EQ(Calls(), (Strings{"p:OnEnable", "c:Awake", "c:OnEnable"}));
+
+    Calls().clear();
+    parent->SetActive(false);
+    EXPECT_EQ(Calls(), (Strings{"p:OnDisable", "c:OnDisable"}));
+
+    // Disabling a component only stops its callbacks; Start waits for enable.
+    parent->SetActive(true);
+    cp->SetEnabled(false);
+    Calls().clear();
+    world.Frame(0.02f);
+    EXPECT_EQ(Only({"Start", "Update"}), (Strings{"p:Start", "p:Update"}));
+    cp->SetEnabled(true);
+    Calls().clear();
+    world.Frame(0.02f);
+    EXPECT_EQ(Only({"Start", "Update"}), (Strings{"c:Start", "p:Update", "c:Update"}));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndRefsGoNull) {
+    GameObject* g = world.CreateObject("Doomed");
+    GameObject* child = world.CreateObject("Kid", g);
+    auto* p = child->AddComponent<Probe>();
+    p->label = "k";
+    Ref<Probe> ref(p);
+    Ref<GameObject> gref(g);
+    world.Frame(0.02f);
+    Calls().clear();
+    Destroy(g);
+    EXPECT_TRUE(ref);  // still there until the frame ends
+    world.Frame(0.02f);
+    EXPECT_EQ(Calls(), (Strings{"k:FixedUpdate", "k:Update", "k:LateUpdate", "k:OnGUI",
+                                "k:OnDisable", "k:OnDestroy"}));
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(gref);
+    EXPECT_EQ(world.Find("Doomed"), nullptr);
+}
+
+TEST_F(Lifecycle, CallbackMayDestroyAndActivateWhileListsAreWalked) {
+    // A component that, on its first Update, destroys a sibling object and
+    // activates a new one: neither change may break the walk.
+    struct Chaos : Component {
+        GameObject* victim = nullptr;
+        GameObject* sleeper = nullptr;
+        void Update() override {
+            if (victim) {
+                Destroy(victim);
+                victim->SetActive(false);
+                victim = nullptr;
+                sleeper->SetActive(true);
+            }
+        }
+    };
+    GameObject* a = world.CreateObject("A");
+    GameObject* b = world.CreateObject("B");
+    GameObject* c = world.CreateObject("C");
+    auto* chaos = a->AddComponent<Chaos>();
+    b->AddComponent<Probe>()->label = "b";
+    c->SetActive(false);
+    c->AddComponent<Probe>()->label = "c";
+    chaos->victim = b;
+    chaos->sleeper = c;
+    Calls().clear();
+    world.Frame(0.02f);
+    // b left the walk before its turn; c woke mid-walk and waits a frame.
+    EXPECT_EQ(Only({"Update", "OnDisable", "Awake"}), (Strings{"b:OnDisable", "c:Awake"}));
+    Calls().clear();
+    world.Frame(0.02f);
+    EXPECT_EQ(Only({"Start", "Update"}), (Strings{"c:Start", "c:Update"}));
+    EXPECT_EQ(world.Find("B"), nullptr);
+}
+
+TEST_F(Lifecycle, FindByPathAndType) {
+    GameObject* hud = world.CreateObject("HUD");
+    GameObject* pause = world.CreateObject("_PauseScreen", hud);
+    GameObject* resume = world.CreateObject("Resume", pause);
+    resume->AddComponent<Probe>()->label = "r";
+    EXPECT_EQ(world.Find("HUD/_PauseScreen/Resume"), resume);
+    EXPECT_EQ(world.Find("HUD/Missing"), nullptr);
+    EXPECT_EQ(resume->Path(), "HUD/_PauseScreen/Resume");
+    EXPECT_EQ(FindObjectOfType<Probe>()->label, "r");
+    pause->SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Probe>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Probe>(true)->label, "r");
+}
+
+TEST_F(Lifecycle, WorldPlacementFollowsParents) {
+    GameObject* a = world.CreateObject("A");
+    GameObject* b = world.CreateObject("B", a);
+    a->transform().SetLocalPosition({10, 0, 0});
+    a->transform().SetLocalEulerAngles({0, 90, 0});
+    b->transform().SetLocalPosition({0, 0, 1});
+    const Vector3 p = b->transform().position();
+    EXPECT_NEAR(p.x, 11, 1e-5);
+    EXPECT_NEAR(p.z, 0, 1e-5);
+    // Forward turns toward +x for a positive yaw; a positive pitch looks down.
+    const Vector3 f = a->transform().forward();
+    EXPECT_NEAR(f.x, 1, 1e-5);
+    const Vector3 down = math::Euler({30, 0, 0}) * Vector3(0, 0, 1);
+    EXPECT_LT(down.y, 0);
+    const Vector3 e = math::EulerAngles(math::Euler({10, 200, 30}));
+    EXPECT_NEAR(e.x, 10, 1e-3);
+    EXPECT_NEAR(e.y, 200, 1e-3);
+    EXPECT_NEAR(e.z, 30, 1e-3);
+    // Re-parenting keeps the world placement.
+    b->transform().SetParent(nullptr);
+    EXPECT_NEAR(b->transform().position().x, 11, 1e-5);
+}
+
+}  // namespace
+}  // namespace cd::test
