@@ -32,8 +32,9 @@ ConfigServerAnswer Status(int status, std::string body) {
     return answer;
 }
 
-// Splits "/a/b/c" into its segments; nothing when a segment is empty, "."
-// or "..", or holds a backslash or NUL.
+// Splits "/a/b/c" into its segments. Nothing when a segment is "." or "..",
+// or holds a backslash or NUL: such a path is refused. Empty segments ("/",
+// "a//b", a trailing "/") are kept and simply name no file.
 std::optional<std::vector<std::string>> SafeSegments(std::string_view path) {
     if (path.empty() || path.front() != '/') return std::nullopt;
     std::vector<std::string> segments;
@@ -42,7 +43,7 @@ std::optional<std::vector<std::string>> SafeSegments(std::string_view path) {
         size_t end = path.find('/', start);
         if (end == std::string_view::npos) end = path.size();
         std::string_view seg = path.substr(start, end - start);
-        if (seg.empty() || seg == "." || seg == ".." ||
+        if (seg == "." || seg == ".." ||
             seg.find_first_of(std::string_view("\\\0", 2)) != std::string_view::npos)
             return std::nullopt;
         segments.emplace_back(seg);
@@ -76,6 +77,9 @@ ConfigServer::ConfigServer(ConfigServerDef def)
     canonicalRoot_ = std::filesystem::canonical(def_.root, ec);
     if (ec) canonicalRoot_.clear();
 
+    // One request per connection: a stop then never waits for idle
+    // keep-alive connections of clients to time out.
+    server_->set_keep_alive_max_count(1);
     server_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
         Delay();
         ConfigServerAnswer answer;
