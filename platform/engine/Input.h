@@ -1,7 +1,7 @@
 #pragma once
 // Input: the named axes and buttons game code reads ("Horizontal", "Vertical",
 // "Joystick Look X", "Joystick Look Y", "Mouse X", "Mouse Y") and the vehicle
-// controls ("Throttle", "Brake", "Steer", "Handbrake", "Lift", "Yaw").
+// controls ("throttle", "brake", "steer", "handbrake", "lift", "yaw").
 //
 // Three writers, one reader:
 //  - device back ends (keyboard, mouse, game controller) write with
@@ -23,12 +23,12 @@ inline constexpr const char* kLookX = "Joystick Look X";
 inline constexpr const char* kLookY = "Joystick Look Y";
 inline constexpr const char* kMouseX = "Mouse X";
 inline constexpr const char* kMouseY = "Mouse Y";
-inline constexpr const char* kThrottle = "Throttle";
-inline constexpr const char* kBrake = "Brake";
-inline constexpr const char* kSteer = "Steer";
-inline constexpr const char* kHandbrake = "Handbrake";
-inline constexpr const char* kLift = "Lift";
-inline constexpr const char* kYaw = "Yaw";
+inline constexpr const char* kThrottle = "throttle";
+inline constexpr const char* kBrake = "brake";
+inline constexpr const char* kSteer = "steer";
+inline constexpr const char* kHandbrake = "handbrake";
+inline constexpr const char* kLift = "lift";
+inline constexpr const char* kYaw = "yaw";
 }  // namespace axis
 
 class Input {
