@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/engine/Input.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/services/DevLog.h"
 
@@ -243,8 +244,9 @@ void World::Frame(float dt) {
     for (auto* s : std::vector<EngineSystem*>(systems_))
         s->Present();
 
-    // 10. Deferred destruction.
+    // 10. Deferred destruction; this frame's button presses end.
     ProcessDestroyQueue();
+    Input::EndFrame();
     if (behavioursDirty_) {
         behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),
                           behaviours_.end());

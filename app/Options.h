@@ -1,0 +1,20 @@
+#pragma once
+// Options: the command line of the game.
+#include <optional>
+#include <string>
+
+namespace cd {
+
+struct Options {
+    bool headless = false;
+    std::string script;            // run this automation script, then exit
+    float frameDt = 1.f / 60.f;    // frame length in headless runs (seconds)
+    long long frames = -1;         // stop after N frames (-1: run until quit)
+    std::string dataDir;           // settings store and logs; empty: the default
+    std::optional<unsigned> seed;  // pseudo-random seed
+    bool verbose = false;          // echo the development log to standard error
+    std::string assetsDir;         // scenes and packaged data; empty: build-time folder
+    std::string scene;             // first scene; empty: the game's own start scene
+};
+
+}  // namespace cd

@@ -1,0 +1,550 @@
+#include "app/ScriptRunner.h"
+
+#include <cmath>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "platform/engine/Input.h"
+#include "platform/engine/Reflection.h"
+#include "platform/engine/World.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/DevLog.h"
+#include "platform/store/SettingsStore.h"
+
+namespace cd {
+namespace {
+
+constexpr double kFloatTolerance = 1e-4;
+
+bool IsInteger(const std::string& s) {
+    if (s.empty()) return false;
+    size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    if (i == s.size()) return false;
+    for (; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+bool IsReal(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end && *end == '\0' &&
+           (std::isdigit(static_cast<unsigned char>(s.back())) || s.back() == '.');
+}
+
+std::string Quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+// "TYPE.FIELD[N]" split into its parts. False when the token has no dot.
+struct FieldRef {
+    std::string type, field, rest;  // rest: "/Child/Path" after the field
+    int index = -1;
+};
+bool SplitFieldRef(const std::string& token, FieldRef& r) {
+    const size_t slash = token.find('/');
+    const std::string head = token.substr(0, slash);
+    const size_t dot = head.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == head.size()) return false;
+    r.type = head.substr(0, dot);
+    r.field = head.substr(dot + 1);
+    r.rest = slash == std::string::npos ? "" : token.substr(slash);
+    const size_t br = r.field.find('[');
+    if (br != std::string::npos) {
+        if (r.field.back() != ']') return false;
+        const std::string idx = r.field.substr(br + 1, r.field.size() - br - 2);
+        if (!IsInteger(idx)) return false;
+        r.index = std::stoi(idx);
+        r.field = r.field.substr(0, br);
+    }
+    return true;
+}
+
+// Compares a read value with an expected one; `op` is == != < <= > >=.
+bool Compare(const ScriptValue& got, const std::string& op, const ScriptValue& want, bool& ok) {
+    if (got.IsNumber() && want.IsNumber()) {
+        const double a = *got.AsNumber(), b = *want.AsNumber();
+        const bool exact = got.IsInt() && want.IsInt();
+        const bool eq = exact ? a == b : std::abs(a - b) <= kFloatTolerance;
+        if (op == "==")
+            ok = eq;
+        else if (op == "!=")
+            ok = !eq;
+        else if (op == "<")
+            ok = a < b && !eq;
+        else if (op == "<=")
+            ok = a < b || eq;
+        else if (op == ">")
+            ok = a > b && !eq;
+        else if (op == ">=")
+            ok = a > b || eq;
+        else
+            return false;
+        return true;
+    }
+    if (op != "==" && op != "!=") return false;
+    bool eq;
+    if (got.IsBool() && want.IsBool())
+        eq = std::get<bool>(got.v) == std::get<bool>(want.v);
+    else if (got.IsObject() || want.IsObject() || got.IsNone() || want.IsNone())
+        eq = got.ToString() == want.ToString();
+    else
+        eq = got.v.index() == want.v.index() && got.ToString() == want.ToString();
+    ok = op == "==" ? eq : !eq;
+    return true;
+}
+
+bool ParseBool(const std::string& s, bool& out) {
+    if (s == "true") return out = true, true;
+    if (s == "false") return out = false, true;
+    return false;
+}
+
+}  // namespace
+
+bool SplitScriptLine(const std::string& line, std::vector<ScriptWord>& words) {
+    words.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '#') break;
+        ScriptWord w;
+        if (c == '"') {
+            w.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                if (line[i] == '\\' && i + 1 < line.size() &&
+                    (line[i + 1] == '"' || line[i + 1] == '\\')) {
+                    w.text += line[i + 1];
+                    i += 2;
+                } else if (line[i] == '"') {
+                    closed = true;
+                    ++i;
+                    break;
+                } else {
+                    w.text += line[i++];
+                }
+            }
+            if (!closed) return false;
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                w.text += line[i++];
+        }
+        words.push_back(std::move(w));
+    }
+    return true;
+}
+
+ScriptRunner::ScriptRunner(World& world, ScriptHooks hooks, float frameDt, std::ostream& out,
+                           std::ostream& err)
+    : world_(world), hooks_(std::move(hooks)), frameDt_(frameDt), out_(out), err_(err) {}
+
+void ScriptRunner::Step() {
+    world_.Frame(frameDt_);
+}
+
+int ScriptRunner::RunFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        err_ << path << ": cannot open the script\n";
+        return 2;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return RunText(ss.str(), path);
+}
+
+int ScriptRunner::RunText(const std::string& text, const std::string& file) {
+    file_ = file;
+    std::istringstream in(text);
+    std::string line;
+    line_ = 0;
+    while (std::getline(in, line)) {
+        ++line_;
+        Args words;
+        if (!SplitScriptLine(line, words)) {
+            err_ << file_ << ":" << line_ << ": unterminated quote\n";
+            return 2;
+        }
+        if (words.empty()) continue;
+        Failure f{0, ""};
+        if (!Execute(words, f)) {
+            err_ << file_ << ":" << line_ << ": " << f.message << "\n";
+            return f.code;
+        }
+        if (AppServices::QuitRequested()) break;
+    }
+    return 0;
+}
+
+bool ScriptRunner::ResolvePath(const std::string& token, GameObject*& out, Failure& f) {
+    FieldRef r;
+    if (SplitFieldRef(token, r) && TypeRegistry::Get().Find(r.type)) {
+        ScriptValue v;
+        if (!ReadField(
+                r.type + "." + r.field + (r.index >= 0 ? "[" + std::to_string(r.index) + "]" : ""),
+                v, f))
+            return false;
+        GameObject* g = v.AsObject();
+        if (!v.IsObject()) return f = Malformed(token + " is not an object reference"), false;
+        if (!g) return f = Malformed(token + " refers to no object"), false;
+        if (!r.rest.empty()) {
+            GameObject* child = g->Find(r.rest.substr(1));
+            if (!child) return f = Malformed("no object at path '" + token + "'"), false;
+            g = child;
+        }
+        out = g;
+        return true;
+    }
+    out = world_.Find(token);
+    if (!out) return f = Malformed("no object at path '" + token + "'"), false;
+    return true;
+}
+
+// Finds the field and the object pointer it lives on (nullptr for statics).
+static bool FindFieldTarget(const FieldRef& r, const FieldInfo*& field, void*& obj,
+                            std::string& err) {
+    const TypeInfo* t = TypeRegistry::Get().Find(r.type);
+    if (!t) return err = "unknown type '" + r.type + "'", false;
+    if (const FieldInfo* sf = t->FindStaticField(r.field)) {
+        field = sf;
+        obj = nullptr;
+        return true;
+    }
+    field = t->FindField(r.field);
+    if (!field) return err = "unknown field '" + r.field + "' of " + r.type, false;
+    Component* c = TypeRegistry::Get().LiveInstance(*t);
+    if (!c) return err = "no live " + r.type, false;
+    obj = t->cast(c);
+    return true;
+}
+
+bool ScriptRunner::ReadField(const std::string& token, ScriptValue& out, Failure& f) {
+    FieldRef r;
+    if (!SplitFieldRef(token, r))
+        return f = Malformed("expected TYPE.FIELD, got '" + token + "'"), false;
+    const FieldInfo* field;
+    void* obj;
+    std::string err;
+    if (!FindFieldTarget(r, field, obj, err)) return f = Malformed(err), false;
+    if (r.index >= 0) {
+        if (!field->isArray)
+            return f = Malformed(token + ": " + r.field + " is not an array"), false;
+        if (r.index >= field->size(obj))
+            return f = Malformed(token + ": index outside the array of " +
+                                 std::to_string(field->size(obj))),
+                   false;
+        out = field->getAt(obj, r.index);
+    } else {
+        out = field->get(obj);
+    }
+    if (!r.rest.empty()) {
+        GameObject* g = out.AsObject();
+        GameObject* child = g ? g->Find(r.rest.substr(1)) : nullptr;
+        if (!child) return f = Malformed("no object at path '" + token + "'"), false;
+        out = child;
+    }
+    return true;
+}
+
+bool ScriptRunner::WriteField(const std::string& token, const ScriptValue& v, Failure& f) {
+    FieldRef r;
+    if (!SplitFieldRef(token, r) || !r.rest.empty())
+        return f = Malformed("expected TYPE.FIELD, got '" + token + "'"), false;
+    const FieldInfo* field;
+    void* obj;
+    std::string err;
+    if (!FindFieldTarget(r, field, obj, err)) return f = Malformed(err), false;
+    const bool ok = r.index >= 0 ? (field->isArray ? field->setAt(obj, r.index, v, err)
+                                                   : (err = r.field + " is not an array", false))
+                                 : field->set(obj, v, err);
+    if (!ok) return f = Malformed(token + ": " + err), false;
+    return true;
+}
+
+bool ScriptRunner::ParseValue(const ScriptWord& w, ScriptValue& out, Failure& f) {
+    if (w.quoted) return out = w.text, true;
+    bool b;
+    double d;
+    if (ParseBool(w.text, b)) return out = b, true;
+    if (IsInteger(w.text)) return out = std::stoll(w.text), true;
+    if (IsReal(w.text, d)) return out = d, true;
+    FieldRef r;
+    if (SplitFieldRef(w.text, r)) return ReadField(w.text, out, f);
+    return f = Malformed("not a value: '" + w.text + "'"), false;
+}
+
+bool ScriptRunner::CallMethod(const std::string& token, const Args& a, size_t firstArg,
+                              Failure& f) {
+    const size_t dot = token.find('.');
+    if (dot == std::string::npos)
+        return f = Malformed("expected TYPE.METHOD, got '" + token + "'"), false;
+    const std::string type = token.substr(0, dot), name = token.substr(dot + 1);
+    const TypeInfo* t = TypeRegistry::Get().Find(type);
+    if (!t) return f = Malformed("unknown type '" + type + "'"), false;
+    std::vector<ScriptValue> args;
+    for (size_t i = firstArg; i < a.size(); ++i) {
+        ScriptValue v;
+        if (!ParseValue(a[i], v, f)) return false;
+        args.push_back(std::move(v));
+    }
+    const MethodInfo* m = t->FindStaticMethod(name);
+    void* obj = nullptr;
+    if (!m) {
+        m = t->FindMethod(name);
+        if (!m) return f = Malformed("unknown method '" + name + "' of " + type), false;
+        Component* c = TypeRegistry::Get().LiveInstance(*t);
+        if (!c) return f = Malformed("no live " + type), false;
+        obj = t->cast(c);
+    }
+    ScriptValue ret;
+    std::string err;
+    if (!m->invoke(obj, args, ret, err)) return f = Malformed(token + ": " + err), false;
+    return true;
+}
+
+bool ScriptRunner::Execute(const Args& a, Failure& f) {
+    const std::string& cmd = a[0].text;
+    auto need = [&](size_t n, const char* usage) {
+        if (a.size() != n) {
+            f = Malformed(std::string("usage: ") + usage);
+            return false;
+        }
+        return true;
+    };
+    if (cmd == "scene") {
+        if (!need(2, "scene NAME|FILE.json")) return false;
+        if (!world_.LoadSceneNow(a[1].text))
+            return f = Malformed("scene '" + a[1].text + "' could not be loaded"), false;
+        return true;
+    }
+    if (cmd == "wait") {
+        double s;
+        if (!need(2, "wait SECONDS")) return false;
+        if (!IsReal(a[1].text, s) || s < 0) return f = Malformed("wait takes seconds"), false;
+        // Whole frames until the unscaled time has passed (within float drift).
+        const long long n = static_cast<long long>(std::ceil(s / frameDt_ - 1e-4));
+        for (long long i = 0; i < n && !AppServices::QuitRequested(); ++i)
+            Step();
+        return true;
+    }
+    if (cmd == "frames") {
+        if (!need(2, "frames N")) return false;
+        if (!IsInteger(a[1].text) || std::stoll(a[1].text) < 0)
+            return f = Malformed("frames takes a count"), false;
+        for (long long i = 0, n = std::stoll(a[1].text); i < n && !AppServices::QuitRequested();
+             ++i)
+            Step();
+        return true;
+    }
+    if (cmd == "click") {
+        if (!need(2, "click PATH")) return false;
+        if (!hooks_.click) return f = Malformed("click is not available in this build"), false;
+        GameObject* g;
+        if (!ResolvePath(a[1].text, g, f)) return false;
+        std::string err;
+        if (!hooks_.click(g, err))
+            return f = {1, "expected a clickable button at " + a[1].text + ", got " + err}, false;
+        return true;
+    }
+    if (cmd == "call") {
+        if (a.size() < 2) return f = Malformed("usage: call TYPE.METHOD [ARG ...]"), false;
+        return CallMethod(a[1].text, a, 2, f);
+    }
+    if (cmd == "set") {
+        if (a.size() == 4 && a[1].text == "store") {
+            if (!IsInteger(a[3].text)) return f = Malformed("set store KEY INT"), false;
+            SettingsStore::Current().SetInt(a[2].text, static_cast<int>(std::stoll(a[3].text)));
+            return true;
+        }
+        if (!need(3, "set TYPE.FIELD VALUE | set store KEY INT")) return false;
+        ScriptValue v;
+        if (!ParseValue(a[2], v, f)) return false;
+        return WriteField(a[1].text, v, f);
+    }
+    if (cmd == "axis") {
+        if (!need(3, "axis NAME VALUE")) return false;
+        double v;
+        if (!IsReal(a[2].text, v)) return f = Malformed("axis takes a number"), false;
+        Input::SetOverride(a[1].text, static_cast<float>(v));
+        return true;
+    }
+    if (cmd == "teleport") {
+        if (!need(3, "teleport PATH TARGET_PATH")) return false;
+        GameObject *g, *target;
+        if (!ResolvePath(a[1].text, g, f) || !ResolvePath(a[2].text, target, f)) return false;
+        if (hooks_.teleport)
+            hooks_.teleport(g, target);
+        else
+            g->transform().SetPositionAndRotation(target->transform().position(),
+                                                  target->transform().rotation());
+        return true;
+    }
+    if (cmd == "active") {
+        bool on;
+        if (!need(3, "active PATH true|false")) return false;
+        if (!ParseBool(a[2].text, on)) return f = Malformed("active takes true or false"), false;
+        GameObject* g;
+        if (!ResolvePath(a[1].text, g, f)) return false;
+        g->SetActive(on);
+        return true;
+    }
+    if (cmd == "expect") return Expect(a, f);
+    if (cmd == "clear") {
+        if (!need(2, "clear log|events|urls")) return false;
+        if (a[1].text == "log")
+            DevLog::Clear();
+        else if (a[1].text == "urls")
+            AppServices::ClearOpenedURLs();
+        else if (a[1].text == "events") {
+            if (!hooks_.clearEvents)
+                return f = Malformed("events are not available in this build"), false;
+            hooks_.clearEvents();
+        } else
+            return f = Malformed("clear log|events|urls"), false;
+        return true;
+    }
+    if (cmd == "print") {
+        if (!need(2, "print PATH | TYPE.FIELD")) return false;
+        FieldRef r;
+        if (SplitFieldRef(a[1].text, r) && TypeRegistry::Get().Find(r.type)) {
+            ScriptValue v;
+            if (!ReadField(a[1].text, v, f)) return false;
+            out_ << a[1].text << " = " << v.ToString() << "\n";
+        } else {
+            GameObject* g;
+            if (!ResolvePath(a[1].text, g, f)) return false;
+            const Vector3 p = g->transform().position();
+            out_ << g->Path() << " active=" << (g->activeInHierarchy() ? "true" : "false")
+                 << " tag=" << g->tag << " position=(" << p.x << ", " << p.y << ", " << p.z << ")";
+            for (auto& c : g->components())
+                out_ << " " << c->TypeName();
+            out_ << "\n";
+        }
+        out_.flush();
+        return true;
+    }
+    return f = Malformed("unknown command '" + cmd + "'"), false;
+}
+
+bool ScriptRunner::Expect(const Args& a, Failure& f) {
+    if (a.size() < 3) return f = Malformed("usage: expect ..."), false;
+    const std::string& what = a[1].text;
+    auto quotedArg = [&](const char* usage) -> const std::string* {
+        if (a.size() != 3 || !a[2].quoted) {
+            f = Malformed(std::string("usage: ") + usage);
+            return nullptr;
+        }
+        return &a[2].text;
+    };
+    if (what == "store" && !a[1].quoted) {
+        if (a.size() != 5 || !IsInteger(a[4].text))
+            return f = Malformed("usage: expect store KEY OP INT"), false;
+        const ScriptValue got = SettingsStore::Current().GetInt(a[2].text);
+        const ScriptValue want = std::stoll(a[4].text);
+        bool ok;
+        if (!Compare(got, a[3].text, want, ok))
+            return f = Malformed("unknown operator " + a[3].text), false;
+        if (!ok)
+            return f = Expected("store " + a[2].text + " " + a[3].text + " " + a[4].text,
+                                got.ToString()),
+                   false;
+        return true;
+    }
+    if (what == "active") {
+        bool want;
+        if (a.size() != 4 || !ParseBool(a[3].text, want))
+            return f = Malformed("usage: expect active PATH true|false"), false;
+        GameObject* g;
+        if (!ResolvePath(a[2].text, g, f)) return false;
+        if (g->activeInHierarchy() != want)
+            return f = Expected("active " + a[2].text + " " + a[3].text, want ? "false" : "true"),
+                   false;
+        return true;
+    }
+    if (what == "text") {
+        if (a.size() != 4 || !a[3].quoted)
+            return f = Malformed("usage: expect text PATH \"TEXT\""), false;
+        if (!hooks_.readText) return f = Malformed("texts are not available in this build"), false;
+        GameObject* g;
+        if (!ResolvePath(a[2].text, g, f)) return false;
+        std::string got;
+        if (!hooks_.readText(g, got)) return f = Malformed("no text at " + a[2].text), false;
+        if (got != a[3].text)
+            return f = Expected("text " + a[2].text + " " + Quote(a[3].text), Quote(got)), false;
+        return true;
+    }
+    if (what == "log" || what == "nolog") {
+        const std::string* s = quotedArg("expect log|nolog \"SUBSTRING\"");
+        if (!s) return false;
+        const bool has = DevLog::Contains(*s);
+        if (what == "log" && !has)
+            return f = Expected("a log line containing " + Quote(*s), "none"), false;
+        if (what == "nolog" && has) {
+            std::string line;
+            for (auto& l : DevLog::Lines())
+                if (l.text.find(*s) != std::string::npos) line = l.text;
+            return f = Expected("no log line containing " + Quote(*s), Quote(line)), false;
+        }
+        return true;
+    }
+    if (what == "event" || what == "noevent") {
+        const std::string* s = quotedArg("expect event|noevent \"NAME\"");
+        if (!s) return false;
+        if (!hooks_.events) return f = Malformed("events are not available in this build"), false;
+        const auto events = hooks_.events();
+        const bool has = std::find(events.begin(), events.end(), *s) != events.end();
+        if (what == "event" && !has) {
+            std::string seen;
+            for (auto& e : events)
+                seen += (seen.empty() ? "" : ", ") + Quote(e);
+            return f = Expected("event " + Quote(*s), seen.empty() ? "no events" : seen), false;
+        }
+        if (what == "noevent" && has)
+            return f = Expected("no event " + Quote(*s), "it was sent"), false;
+        return true;
+    }
+    if (what == "url") {
+        const std::string* s = quotedArg("expect url \"URL\"");
+        if (!s) return false;
+        const auto& urls = AppServices::OpenedURLs();
+        if (std::find(urls.begin(), urls.end(), *s) == urls.end()) {
+            std::string seen;
+            for (auto& u : urls)
+                seen += (seen.empty() ? "" : ", ") + Quote(u);
+            return f = Expected("url " + Quote(*s), seen.empty() ? "no urls" : seen), false;
+        }
+        return true;
+    }
+    if (what == "scene") {
+        const std::string* s = quotedArg("expect scene \"NAME\"");
+        if (!s) return false;
+        if (world_.sceneName() != *s)
+            return f = Expected("scene " + Quote(*s), Quote(world_.sceneName())), false;
+        return true;
+    }
+    // expect TYPE.FIELD OP VALUE
+    if (a.size() != 4) return f = Malformed("usage: expect TYPE.FIELD OP VALUE"), false;
+    ScriptValue got, want;
+    if (!ReadField(what, got, f) || !ParseValue(a[3], want, f)) return false;
+    bool ok;
+    if (!Compare(got, a[2].text, want, ok))
+        return f = Malformed("cannot compare " + got.ToString() + " " + a[2].text + " " +
+                             want.ToString()),
+               false;
+    if (!ok) {
+        const std::string wantText = a[3].quoted ? Quote(a[3].text) : want.ToString();
+        const std::string gotText = got.IsText() ? Quote(got.ToString()) : got.ToString();
+        return f = Expected(what + " " + a[2].text + " " + wantText, gotText), false;
+    }
+    return true;
+}
+
+}  // namespace cd
