@@ -114,7 +114,7 @@ class RoutineScheduler {
         Component* owner;
         GameObject* object;
         RoutineId id;
-        double resumeAt;  // in the clock of kind
+        double resumeAt;         // in the clock of kind
         long long frameStarted;  // frame of the latest run
         WaitKind kind;
     };
