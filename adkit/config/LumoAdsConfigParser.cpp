@@ -157,7 +157,7 @@ LumoAdsParseResult LumoAdsConfigParser::FromResponse(const JsonValue& document,
 
 LumoAdsParseResult LumoAdsConfigParser::FromFile(std::string_view text,
                                                  const LumoAdsConfig& current) {
-    if (std::optional<JsonValue> document = Json::ParseObject(text))
+    if (std::optional<JsonValue> document = JsonReader::ParseObject(text))
         return FromResponse(*document, current);
     return Empty(current);
 }
@@ -170,7 +170,7 @@ LumoAdsParseResult LumoAdsConfigParser::FromServerBody(std::string_view body,
                                                        const LumoAdsConfig& current) {
     LumoAdsParseResult result{current, {}, false};
     Writer(result).Info(kSceneObject, "AllDataJson: " + std::string(body));
-    std::optional<JsonValue> document = Json::ParseObject(body);
+    std::optional<JsonValue> document = JsonReader::ParseObject(body);
     if (!document) {
         Writer(result).Error(kSceneObject, "Error in json response format");
         return result;

@@ -15,7 +15,7 @@
 
 #include "adkit/config/LumoAdsConfig.h"
 #include "adkit/config/LumoLogLine.h"
-#include "platform/net/Json.h"
+#include "platform/net/JsonReader.h"
 
 namespace cd {
 

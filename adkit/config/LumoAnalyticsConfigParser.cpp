@@ -61,7 +61,7 @@ LumoAnalyticsParseResult LumoAnalyticsConfigParser::FromResponse(const JsonValue
 LumoAnalyticsParseResult LumoAnalyticsConfigParser::FromFile(std::string_view text,
                                                              const LumoAnalyticsConfig& current,
                                                              bool logsOn) {
-    if (std::optional<JsonValue> document = Json::ParseObject(text))
+    if (std::optional<JsonValue> document = JsonReader::ParseObject(text))
         return FromResponse(*document, current, logsOn);
     return Empty(current);
 }
@@ -78,7 +78,7 @@ LumoAnalyticsParseResult LumoAnalyticsConfigParser::FromServerBody(
     std::string_view body, const LumoAnalyticsConfig& current, bool logsOn) {
     LumoAnalyticsParseResult result{current, {}, false};
     Write(result, LogLevel::Info, kSceneObject, "AllJsonData: " + std::string(body), logsOn);
-    std::optional<JsonValue> document = Json::ParseObject(body);
+    std::optional<JsonValue> document = JsonReader::ParseObject(body);
     if (!document) {
         Write(result, LogLevel::Error, kSceneObject, "Error in json response format", logsOn);
         return result;

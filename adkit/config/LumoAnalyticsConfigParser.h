@@ -14,7 +14,7 @@
 
 #include "adkit/config/LumoAnalyticsConfig.h"
 #include "adkit/config/LumoLogLine.h"
-#include "platform/net/Json.h"
+#include "platform/net/JsonReader.h"
 
 namespace cd {
 

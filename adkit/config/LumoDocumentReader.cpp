@@ -42,7 +42,7 @@ bool LumoDocumentReader::ReadBool(const JsonValue* value) {
 std::optional<std::string> LumoDocumentReader::ReadText(const JsonValue* value) {
     if (value == nullptr || value->is_null()) return std::nullopt;
     if (value->is_string()) return value->get<std::string>();
-    return Json::Dump(*value);
+    return JsonReader::Dump(*value);
 }
 
 std::vector<AdNetworkName> LumoDocumentReader::ReadNetworkList(const JsonValue* value) {
@@ -61,24 +61,24 @@ const JsonValue& LumoDocumentReader::ReadObject(const JsonValue* value) {
 }
 
 bool LumoDocumentReader::Bool(const JsonValue& object, std::string_view key) {
-    return ReadBool(Json::Find(object, key));
+    return ReadBool(JsonReader::Find(object, key));
 }
 
 std::optional<std::string> LumoDocumentReader::Text(const JsonValue& object, std::string_view key) {
-    return ReadText(Json::Find(object, key));
+    return ReadText(JsonReader::Find(object, key));
 }
 
 std::vector<AdNetworkName> LumoDocumentReader::NetworkList(const JsonValue& object,
                                                            std::string_view key) {
-    return ReadNetworkList(Json::Find(object, key));
+    return ReadNetworkList(JsonReader::Find(object, key));
 }
 
 const JsonValue& LumoDocumentReader::Object(const JsonValue& object, std::string_view key) {
-    return ReadObject(Json::Find(object, key));
+    return ReadObject(JsonReader::Find(object, key));
 }
 
 bool LumoDocumentReader::Has(const JsonValue& object, std::string_view key) {
-    return Json::Find(object, key) != nullptr;
+    return JsonReader::Find(object, key) != nullptr;
 }
 
 }  // namespace cd

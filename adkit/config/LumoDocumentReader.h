@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "adkit/config/AdNetworkName.h"
-#include "platform/net/Json.h"
+#include "platform/net/JsonReader.h"
 
 namespace cd {
 

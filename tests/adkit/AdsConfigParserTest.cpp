@@ -29,7 +29,7 @@ constexpr std::string_view kCtl = LumoAdsConfigParser::kController;
 constexpr std::string_view kObj = LumoAdsConfigParser::kSceneObject;
 
 JsonValue Doc(std::string_view text) {
-    auto doc = Json::ParseObject(text);
+    auto doc = JsonReader::ParseObject(text);
     EXPECT_TRUE(doc) << text;
     return doc.value_or(JsonValue::object());
 }

@@ -26,7 +26,7 @@ LumoLogLine Err(std::string_view context, std::string text, bool on) {
 }
 
 JsonValue Doc(std::string_view text) {
-    return Json::ParseObject(text).value_or(JsonValue::object());
+    return JsonReader::ParseObject(text).value_or(JsonValue::object());
 }
 
 LumoAnalyticsConfig SceneValues() {

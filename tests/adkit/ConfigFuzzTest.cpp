@@ -132,7 +132,7 @@ void CheckAds(const std::string& input, const LumoAdsConfig& before, int& clean,
     bool ok = !body.lines.empty() && body.lines.front().text == "AllDataJson: " + input;
     ok = ok && !file.lines.empty() && file.lines.front().text == "jsonString: " + input;
     if (body.notify) ok = ok && body.config._AllEnabled;
-    if (!Json::ParseObject(input)) {
+    if (!JsonReader::ParseObject(input)) {
         ok = ok && body.config == before && !body.notify;  // untouched
         ok = ok && file.config == LumoAdsConfigParser::Empty(before).config;
     } else {
@@ -151,7 +151,7 @@ void CheckAnalytics(const std::string& input, const LumoAnalyticsConfig& before,
         LumoAnalyticsConfigParser::FromPackagedCopy(input, before, true);
     bool ok = !body.lines.empty() && body.lines.front().text == "AllJsonData: " + input;
     if (body.notify) ok = ok && body.config._AnalyticsEnabled;
-    if (!Json::ParseObject(input)) {
+    if (!JsonReader::ParseObject(input)) {
         ok = ok && body.config == before && !body.notify;
         ok = ok && file.config == LumoAnalyticsConfigParser::Empty(before).config;
     } else if (!body.notify) {

@@ -1,4 +1,4 @@
-#include "platform/net/Json.h"
+#include "platform/net/JsonReader.h"
 
 namespace cd {
 namespace {
@@ -34,7 +34,7 @@ bool NestingWithin(std::string_view text, int limit) {
 
 }  // namespace
 
-std::optional<JsonValue> Json::Parse(std::string_view text) {
+std::optional<JsonValue> JsonReader::Parse(std::string_view text) {
     if (!NestingWithin(text, kMaxDepth)) return std::nullopt;
     JsonValue value =
         JsonValue::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
@@ -42,19 +42,19 @@ std::optional<JsonValue> Json::Parse(std::string_view text) {
     return value;
 }
 
-std::optional<JsonValue> Json::ParseObject(std::string_view text) {
+std::optional<JsonValue> JsonReader::ParseObject(std::string_view text) {
     std::optional<JsonValue> value = Parse(text);
     if (!value || !value->is_object()) return std::nullopt;
     return value;
 }
 
-const JsonValue* Json::Find(const JsonValue& object, std::string_view key) {
+const JsonValue* JsonReader::Find(const JsonValue& object, std::string_view key) {
     if (!object.is_object()) return nullptr;
     auto it = object.find(key);
     return it == object.end() ? nullptr : &*it;
 }
 
-std::string Json::Dump(const JsonValue& value) {
+std::string JsonReader::Dump(const JsonValue& value) {
     return value.dump(-1, ' ', false, JsonValue::error_handler_t::replace);
 }
 

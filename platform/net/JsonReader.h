@@ -1,5 +1,5 @@
 #pragma once
-// Json: reading JSON documents without exceptions. Values are nlohmann
+// JsonReader: reading JSON documents without exceptions. Values are nlohmann
 // ordered_json, so the members of an object keep the order of the document
 // (the configuration documents rely on it).
 #include <nlohmann/json.hpp>
@@ -12,7 +12,7 @@ namespace cd {
 
 using JsonValue = nlohmann::ordered_json;
 
-class Json {
+class JsonReader {
   public:
     // Deepest nesting of arrays and objects accepted; deeper text is refused.
     static constexpr int kMaxDepth = 256;
