@@ -7,6 +7,7 @@
 
 #include "adkit/LumoAdsManager.h"
 #include "adkit/LumoAllPluginsDonotDestroy.h"
+#include "adkit/LumoAnalyticsDemo.h"
 #include "adkit/LumoAnalyticsManager.h"
 #include "adkit/config/AdNetworkName.h"
 #include "adkit/config/BannerPosition.h"
@@ -159,6 +160,9 @@ void RegisterAdkitTypes() {
                                 &LumoAnalyticsManager::LogEvent))
         .Method("ReadJsonAdsDataFromFile", &LumoAnalyticsManager::ReadJsonAdsDataFromFile)
         .Instance(&LumoAnalyticsManager::instance);
+
+    r.Component<LumoAnalyticsDemo>("LumoAnalyticsDemo")
+        .Method("FlurryEventsBtnClick", &LumoAnalyticsDemo::FlurryEventsBtnClick);
 }
 
 }  // namespace cd

@@ -36,6 +36,12 @@ bool LumoConstants::SetDomainBaseURL(DomainName domain, std::string_view url) {
     }
 }
 
+bool LumoConstants::SetAllDomainBaseURLs(std::string_view url) {
+    if (!SetDomainBaseURL(DomainName::DOMAIN_1, url)) return false;
+    KEY_DOMAIN_2 = KEY_DOMAIN_3 = KEY_DOMAIN_4 = KEY_DOMAIN_1;
+    return true;
+}
+
 void LumoConstants::ResetDomainBaseURLs() {
     KEY_DOMAIN_1 = "https://config1.citydrive.example/";
     KEY_DOMAIN_2 = "https://config2.citydrive.example/";

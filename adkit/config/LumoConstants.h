@@ -67,6 +67,10 @@ class LumoConstants {
     // http:// or https:// with a host; a missing trailing "/" is added. False
     // (nothing changed) for NONE or a URL of another form.
     static bool SetDomainBaseURL(DomainName domain, std::string_view url);
+    // Sets all four base URLs to `url` (the game's --config-url), so the
+    // domain a scene chooses, whichever it is, points there. Same rules and
+    // result as SetDomainBaseURL.
+    static bool SetAllDomainBaseURLs(std::string_view url);
     // The built-in base URLs again (tests).
     static void ResetDomainBaseURLs();
 };

@@ -89,6 +89,14 @@ TEST(LumoUtilsTest, DomainsAndTheirBaseURLs) {
         EXPECT_FALSE(LumoConstants::SetDomainBaseURL(DomainName::DOMAIN_2, bad)) << bad;
     EXPECT_FALSE(LumoConstants::SetDomainBaseURL(DomainName::NONE, "http://h/"));
     EXPECT_EQ(LumoConstants::KEY_DOMAIN_2, "https://cfg.example/base/");
+
+    EXPECT_FALSE(LumoConstants::SetAllDomainBaseURLs("127.0.0.1:9/"));
+    EXPECT_EQ(LumoConstants::KEY_DOMAIN_2, "https://cfg.example/base/");
+    EXPECT_TRUE(LumoConstants::SetAllDomainBaseURLs("http://127.0.0.1:9"));
+    for (DomainName d :
+         {DomainName::DOMAIN_1, DomainName::DOMAIN_2, DomainName::DOMAIN_3, DomainName::DOMAIN_4})
+        EXPECT_EQ(LumoUtils::GetDomainStringFromEnum(d), "http://127.0.0.1:9/");
+    EXPECT_EQ(LumoUtils::GetDomainStringFromEnum(DomainName::NONE), "");
     LumoConstants::ResetDomainBaseURLs();
 
     EXPECT_EQ(LumoUtils::GetDomainMemberName(DomainName::DOMAIN_1), "DOMAIN_1");

@@ -2,6 +2,7 @@
 // a scene file declares it.
 #include <gtest/gtest.h>
 
+#include "adkit/LumoAnalyticsDemo.h"
 #include "platform/engine/SceneLoader.h"
 #include "tests/adkit/ToolkitFixture.h"
 #include "tests/net/ConfigServerProcess.h"
@@ -97,6 +98,23 @@ TEST_F(ToolkitRegistrationTest, ScriptsReadAndSetTheIdentifierRecords) {
                            ScriptValue(R"({"_unityAppID": "9", "_admobAppID": null})"), err));
     EXPECT_EQ(ads->_lumoAdNetworkIDS._unityAppID, "9");
     EXPECT_FALSE(ads->_lumoAdNetworkIDS._admobAppID);
+}
+
+TEST_F(ToolkitRegistrationTest, DemoButtonsLogEventsNamedAfterTheirObjects) {
+    Toolkit(DomainName::NONE);
+    analytics->_AnalyticsEnabled = true;
+    world.Frame(0.02f);
+    AnalyticsServices::ClearSentEvents();
+    GameObject* panel = world.CreateObject("Demo");
+    panel->AddComponent<LumoAnalyticsDemo>();
+    GameObject* button = world.CreateObject("level_start_button", panel);
+    ButtonBinding binding;
+    binding.target = panel;
+    binding.method = "FlurryEventsBtnClick";
+    binding.hasObjectArg = true;
+    binding.objectArg = button;
+    EXPECT_TRUE(binding.Invoke());
+    EXPECT_EQ(AnalyticsServices::SentEvents(), (std::vector<std::string>{"level_start_button"}));
 }
 
 }  // namespace
