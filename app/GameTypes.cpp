@@ -1,5 +1,6 @@
 #include "app/GameTypes.h"
 
+#include "adkit/AdkitTypes.h"
 #include "core/CoreTypes.h"
 #include "platform/engine/Reflection.h"
 
@@ -8,6 +9,7 @@ namespace cd {
 void RegisterAllTypes() {
     RegisterEngineTypes();
     RegisterCoreTypes();
+    RegisterAdkitTypes();
 }
 
 }  // namespace cd

@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -321,7 +322,13 @@ bool ScriptRunner::Execute(const Args& a, Failure& f) {
     };
     if (cmd == "scene") {
         if (!need(2, "scene NAME|FILE.json")) return false;
-        if (!world_.LoadSceneNow(a[1].text))
+        // A relative scene file is looked up beside the script first.
+        std::string scene = a[1].text;
+        if (scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0 && scene[0] != '/') {
+            const auto beside = std::filesystem::path(file_).parent_path() / scene;
+            if (std::filesystem::exists(beside)) scene = beside.string();
+        }
+        if (!world_.LoadSceneNow(scene))
             return f = Malformed("scene '" + a[1].text + "' could not be loaded"), false;
         return true;
     }

@@ -9,7 +9,11 @@
 
 #include "app/GameTypes.h"
 #include "app/Options.h"
+#include "adkit/AnalyticsServices.h"
+#include "adkit/config/LumoConstants.h"
 #include "app/ScriptRunner.h"
+#include "app/ServiceSystem.h"
+#include "platform/net/PackagedResources.h"
 #include "platform/engine/World.h"
 #include "platform/services/AppServices.h"
 #include "platform/services/DevLog.h"
@@ -48,26 +52,40 @@ int main(int argc, char** argv) {
     app.add_flag("--verbose", opt.verbose, "Print the development log to standard error");
     app.add_option("--assets", opt.assetsDir, "Folder of scenes and packaged data");
     app.add_option("--scene", opt.scene, "First scene to load (a name or a .json path)");
+    app.add_option("--config-url", opt.configUrl,
+                   "Base URL of the configuration server (http://HOST:PORT/)");
     CLI11_PARSE(app, argc, argv);
 
     cd::DevLog::SetEcho(opt.verbose);
     if (opt.seed) cd::Random::Seed(*opt.seed);
     if (!opt.script.empty()) opt.headless = true;
 
-    // A script starts from an empty store unless a data folder is named.
+    // A script starts from an empty store, and records analytics events
+    // instead of writing them, unless a data folder is named.
     if (opt.script.empty() || !opt.dataDir.empty()) {
         const std::string dir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
         cd::SettingsStore::SetCurrent(cd::SettingsStore::Open(dir + "/settings.db").store);
+        cd::AnalyticsServices::UseDesktop(dir);
     } else {
         cd::SettingsStore::SetCurrent(cd::SettingsStore::OpenInMemory());
     }
+    if (!opt.configUrl.empty() && !cd::LumoConstants::SetAllDomainBaseURLs(opt.configUrl)) {
+        std::cerr << "citydrive: --config-url takes an http(s) URL with a host, got '"
+                  << opt.configUrl << "'\n";
+        return 2;
+    }
+    if (!opt.assetsDir.empty()) cd::PackagedResources::SetAssetsDir(opt.assetsDir);
     cd::AppServices::SetDesktopOpening(opt.script.empty() && !opt.headless);
 
     cd::RegisterAllTypes();
     cd::World world;
     if (!opt.assetsDir.empty()) world.SetAssetsDir(opt.assetsDir);
+    cd::ServiceSystem services;
+    world.AddSystem(&services);
 
     cd::ScriptHooks hooks;
+    hooks.events = [] { return cd::AnalyticsServices::SentEvents(); };
+    hooks.clearEvents = [] { cd::AnalyticsServices::ClearSentEvents(); };
     if (!opt.script.empty()) {
         cd::ScriptRunner runner(world, hooks, opt.frameDt, std::cout, std::cerr);
         const int code = runner.RunFile(opt.script);

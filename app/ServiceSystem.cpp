@@ -1,0 +1,11 @@
+#include "app/ServiceSystem.h"
+
+#include "platform/net/HttpClient.h"
+
+namespace cd {
+
+void ServiceSystem::FrameBegin() {
+    if (HttpClient::ActiveCount() > 0) HttpClient::Poll();
+}
+
+}  // namespace cd
