@@ -1,0 +1,46 @@
+#pragma once
+// AudioSystem: the process-wide sound device, the clip table and the global
+// audio pause flag. Main thread only.
+//
+// Lifetime: a silent back end is in place from the start, so every call works
+// before (and without) a sound device. UseBackend swaps the device; clips
+// already added are loaded into the new one under the same ids, and the
+// generation number grows so players drop source ids of the old device.
+#include <memory>
+#include <string_view>
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/PcmClip.h"
+
+namespace cd {
+
+class AudioSystem {
+  public:
+    // Opens the desktop sound device (SDL_mixer, with the dummy-driver fallback),
+    // or keeps the silent back end when that fails. Returns true with a device.
+    static bool OpenDevice();
+    // Silent back end (headless runs).
+    static void UseSilent();
+    // Takes ownership of `backend` (nullptr means silent).
+    static void UseBackend(std::unique_ptr<AudioBackend> backend);
+    static AudioBackend& Backend();
+    // Grows each time the back end changes; 0 before the first change.
+    static int Generation();
+    // Drops the device and every clip; back to the start-up state.
+    static void Shutdown();
+
+    // Adds a clip, replacing the one of the same name; returns its id.
+    static ClipId AddClip(PcmClip clip);
+    // Id of the named clip; kNoClip when there is none.
+    static ClipId FindClip(std::string_view name);
+    // The clip data, nullptr for an unknown id.
+    static const PcmClip* Clip(ClipId id);
+    // Synthesises the game's clips (GameClips) and adds them. Idempotent.
+    static void AddGameClips();
+
+    // The global audio pause: while on, every player holds where it is.
+    static void SetPaused(bool paused);
+    static bool Paused();
+};
+
+}  // namespace cd
