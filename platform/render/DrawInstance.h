@@ -1,0 +1,34 @@
+#pragma once
+// DrawInstance: one primitive to draw this frame. The renderer takes a list of
+// them and draws all instances of a mesh kind in one instanced call.
+//
+// Mesh sizes follow the usual primitives of the editor world (units are metres):
+//   Box       1 x 1 x 1, centred
+//   Sphere    diameter 1, centred
+//   Cylinder  diameter 1, height 2 along y, centred
+//   Capsule   diameter 1, height 2 along y (end caps included), centred
+//   Plane     10 x 10 in x/z, facing +y, centred
+//   Cone      base diameter 1 at y = -0.5, tip at y = +0.5
+//   Arrow     a flat arrow 1 wide (x), 1 long pointing +z, 0.2 thick (y), centred
+#include "platform/render/GlmConfig.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+#include <string_view>
+
+namespace cd {
+
+enum class MeshKind { Box, Sphere, Cylinder, Capsule, Plane, Cone, Arrow, Count };
+
+// Lower-case name of a mesh kind ("box", "sphere", ...).
+std::string_view MeshKindName(MeshKind kind);
+// Mesh kind by its name, case-insensitive; false when unknown.
+bool MeshKindFromName(std::string_view name, MeshKind& out);
+
+struct DrawInstance {
+    MeshKind mesh = MeshKind::Box;
+    glm::mat4 model{1.0f};         // local to world
+    glm::vec4 colour{1, 1, 1, 1};  // sRGB with alpha; alpha < 1 draws translucent
+};
+
+}  // namespace cd

@@ -1,0 +1,35 @@
+#pragma once
+// FrameStats: frame times of a run and the peak memory, for --bench.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace cd {
+
+class FrameStats {
+  public:
+    // Records one frame: `frameSeconds` from one frame start to the next,
+    // `cpuSeconds` the part spent building it (before waiting or presenting).
+    void Add(double frameSeconds, double cpuSeconds);
+    void Clear();
+    size_t count() const { return frames_.size(); }
+
+    // Percentile (0..100) of the recorded frame times in milliseconds, by the
+    // nearest-rank rule; 0 with no frames.
+    double FramePercentileMs(double percentile) const;
+    double CpuPercentileMs(double percentile) const;
+    // Frames per second over the whole run (count / total time).
+    double AverageFps() const;
+
+    // Peak resident memory of the process in bytes (0 when unknown).
+    static size_t PeakMemoryBytes();
+    // The --bench report, one figure per line.
+    std::string Report() const;
+
+  private:
+    static double Percentile(std::vector<double> values, double percentile);
+    std::vector<double> frames_;
+    std::vector<double> cpu_;
+};
+
+}  // namespace cd

@@ -1,0 +1,107 @@
+#pragma once
+// Renderer: draws a frame's 3D scene with OpenGL 3.3 core or GLES 3.0.
+// Every instance of one mesh kind goes out in a single instanced draw call, so
+// a city of hundreds of buildings costs a handful of calls. Order per frame:
+//   1. instances outside the view are dropped (bounding spheres against the
+//      frustum): vertex work is the dear part on a software rasteriser
+//   2. opaque instances, grouped by mesh kind and nearest first so hidden
+//      pixels fail the depth test early; the ground plane goes last
+//   3. the sky, behind everything (only where nothing was drawn)
+//   4. translucent instances (alpha < 1), farthest first, depth-tested but
+//      not written, blended over what is there
+// Lighting: one sun plus sky/ground ambient, walls slightly darker towards the
+// street, distance fog that fades into the horizon colour of the sky.
+//
+// Lifetime: Init and Shutdown with the GL context current; DrawScene after
+// BeginFrame. No allocation per frame once the instance buffers have grown.
+#include "platform/render/GlmConfig.h"
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <span>
+#include <vector>
+
+#include "platform/render/DrawInstance.h"
+#include "platform/render/RenderCamera.h"
+#include "platform/render/RenderEnvironment.h"
+#include "platform/render/ShaderProgram.h"
+
+namespace cd {
+
+struct RenderStats {
+    int drawCalls = 0;  // instanced mesh draws plus the sky
+    int instances = 0;  // drawn (inside the view)
+    int translucentInstances = 0;
+    int culled = 0;  // outside the view, not sent to GL
+    long long triangles = 0;
+};
+
+class Renderer {
+  public:
+    Renderer() = default;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Builds shaders and meshes; false (with an error line) when the context
+    // cannot run them. `gles` picks the GLSL ES dialect.
+    bool Init(bool gles);
+    void Shutdown();
+    bool ready() const { return ready_; }
+
+    // Sets the viewport to the drawable size and clears colour and depth.
+    void BeginFrame(int width, int height, const RenderEnvironment& environment);
+    // Draws the instances as seen by `camera`, then the sky and the
+    // translucent ones. Instances with a non-finite matrix are skipped.
+    void DrawScene(const RenderCamera& camera, std::span<const DrawInstance> instances,
+                   const RenderEnvironment& environment);
+    // Figures of the last DrawScene.
+    const RenderStats& stats() const { return stats_; }
+
+  private:
+    struct GpuMesh {
+        GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+        GLsizei indexCount = 0;
+    };
+    struct GpuInstance {
+        float model[16];
+        float colour[4];
+    };
+    void UploadInstances();
+    void DrawBatch(MeshKind mesh, size_t first, size_t count);
+    void SetLitUniforms(const RenderCamera& camera, const RenderEnvironment& environment);
+    void DrawSky(const RenderCamera& camera, const RenderEnvironment& environment);
+
+    bool ready_ = false;
+    ShaderProgram lit_;
+    ShaderProgram sky_;
+    GLuint skyVao_ = 0;
+    std::array<GpuMesh, static_cast<size_t>(MeshKind::Count)> meshes_{};
+    // Instance data goes round a ring of buffers, so a frame never writes the
+    // buffer the previous one may still be drawing from, and nothing is
+    // reallocated once the ring has grown to the scene.
+    static constexpr size_t kRing = 3;
+    std::array<GLuint, kRing> instanceBuffers_{};
+    std::array<size_t, kRing> instanceCapacity_{};  // instances each buffer holds
+    size_t ringSlot_ = 0;
+    GLuint instanceBuffer_ = 0;  // this frame's
+    std::vector<GpuInstance> staging_;
+    struct Translucent {
+        float depth;
+        const DrawInstance* instance;
+    };
+    std::vector<Translucent> translucent_;
+    std::vector<uint64_t> opaqueKeys_;  // draw order | depth | instance index
+    RenderStats stats_;
+
+    struct LitUniforms {
+        GLint viewProjection, cameraPosition, sunDirection, sunColour, ambientSky, ambientGround,
+            fogColour, fogRange, groundLevel;
+    } litU_{};
+    struct SkyUniforms {
+        GLint inverseViewProjection, cameraPosition, skyTop, skyHorizon, sunDirection, sunColour,
+            sunDisc;
+    } skyU_{};
+};
+
+}  // namespace cd

@@ -1,0 +1,187 @@
+#include "platform/render/Window.h"
+
+#include <epoxy/gl.h>
+
+#include "platform/input/InputDevices.h"
+#include "platform/render/Screenshot.h"
+#include "platform/services/DevLog.h"
+
+namespace cd {
+namespace {
+
+struct ContextKind {
+    int profile;
+    int major, minor;
+    bool gles;
+    const char* name;
+};
+
+// Desktop GL first; GLES for machines (and, later, phones) without it.
+constexpr ContextKind kKinds[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false, "OpenGL 3.3 core"},
+                                  {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true, "OpenGL ES 3.0"}};
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowDef& def) {
+    std::unique_ptr<Window> w(new Window());
+    // Game controllers are welcome but not required (some containers have none).
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        DevLog::Error(std::string("Window: cannot start SDL video: ") + SDL_GetError());
+        return nullptr;
+    }
+    w->subsystems_ = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+        w->subsystems_ |= SDL_INIT_GAMECONTROLLER;
+    else
+        DevLog::Warning(std::string("Window: no game controller support: ") + SDL_GetError());
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (def.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    std::string errors;
+    for (const auto& kind : kKinds) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kind.minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        w->window_ =
+            SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(1, def.width), std::max(1, def.height), flags);
+        if (!w->window_) {
+            errors += std::string(kind.name) + ": " + SDL_GetError() + "; ";
+            continue;
+        }
+        w->context_ = SDL_GL_CreateContext(w->window_);
+        if (w->context_) {
+            w->gles_ = kind.gles;
+            w->contextDescription_ = kind.name;
+            break;
+        }
+        errors += std::string(kind.name) + ": " + SDL_GetError() + "; ";
+        SDL_DestroyWindow(w->window_);
+        w->window_ = nullptr;
+    }
+    if (!w->context_) {
+        DevLog::Error("Window: no OpenGL context (" + errors + "driver " +
+                      (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") + ")");
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w->window_, w->context_);
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    w->contextDescription_ += std::string(" (") + (renderer ? renderer : "unknown") + ")";
+    w->fullscreen_ = def.fullscreen;
+    w->UpdateSize();
+
+    if (!w->renderer_.Init(w->gles_)) return nullptr;
+    if (!w->ui_.Init(w->window_, w->context_, w->gles_, def.fontPath)) return nullptr;
+    w->SetTargetFrameRate(def.targetFrameRate);
+    DevLog::Info("Window: " + w->contextDescription_ + ", " + std::to_string(w->drawableWidth_) +
+                 "x" + std::to_string(w->drawableHeight_) + " on " + SDL_GetCurrentVideoDriver());
+    return w;
+}
+
+Window::~Window() {
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, context_);
+        ui_.Shutdown();
+        renderer_.Shutdown();
+        SDL_GL_DeleteContext(context_);
+    }
+    if (window_) SDL_DestroyWindow(window_);
+    if (subsystems_) SDL_QuitSubSystem(subsystems_);
+}
+
+void Window::UpdateSize() {
+    SDL_GetWindowSize(window_, &width_, &height_);
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    InputDevices::SetWindowSize(width_, height_);
+}
+
+bool Window::PumpEvents() {
+    InputDevices::BeginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.windowID != SDL_GetWindowID(window_)) break;
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat)
+                    SetFullscreen(!fullscreen_);
+                break;
+            default:
+                break;
+        }
+        ui_.ProcessEvent(e);
+        InputDevices::HandleEvent(e);
+    }
+    return !quit_;
+}
+
+void Window::BeginDraw(const RenderEnvironment& environment) {
+    SDL_GL_MakeCurrent(window_, context_);
+    renderer_.BeginFrame(drawableWidth_, drawableHeight_, environment);
+    ui_.BeginFrame();
+    drawing_ = true;
+}
+
+void Window::EndDraw() {
+    if (!drawing_) return;
+    ui_.EndFrame();
+    drawing_ = false;
+}
+
+void Window::Present() {
+    EndDraw();
+    SDL_GL_SwapWindow(window_);
+    limiter_.Wait();
+}
+
+RgbaImage Window::ReadPixels() const {
+    return cd::Screenshot::Capture(drawableWidth_, drawableHeight_);
+}
+
+bool Window::Screenshot(const std::string& path) const {
+    return cd::Screenshot::WritePng(path, ReadPixels());
+}
+
+int Window::displayRefreshRate() const {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+void Window::SetTargetFrameRate(int fps) {
+    limiter_.SetTargetFrameRate(fps);
+    int interval = FrameLimiter::SwapIntervalFor(fps, displayRefreshRate());
+    if (interval == swapInterval_) return;
+    // Under GLX, turning vsync off reports an error although it worked; and a
+    // driver that refuses vsync leaves the cap to the limiter. Neither is fatal.
+    if (SDL_GL_SetSwapInterval(interval) != 0)
+        DevLog::Info(std::string("Window: swap interval ") + std::to_string(interval) + ": " +
+                     SDL_GetError());
+    swapInterval_ = interval;
+}
+
+void Window::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        DevLog::Warning(std::string("Window: fullscreen switch failed: ") + SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    UpdateSize();
+}
+
+}  // namespace cd

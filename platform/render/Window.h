@@ -1,0 +1,109 @@
+#pragma once
+// Window: the game's SDL2 window with its OpenGL context, the 3D renderer, the
+// UI drawer and the frame-rate cap. Resizable; F11 toggles fullscreen.
+//
+// Context: OpenGL 3.3 core, else OpenGL ES 3.0 (the shaders speak both).
+// Headless GL works with SDL_VIDEODRIVER=offscreen or under Xvfb.
+//
+// Frame protocol (main thread):
+//   1. PumpEvents()          input events to Input and the UI drawer
+//   2. BeginDraw(env)        clear; the UI frame opens (OnGUI may draw)
+//   3. renderer().DrawScene  3D, any number of times
+//   4. ui() drawing          canvases, sticks, debug windows
+//   5. EndDraw()             the UI goes on top
+//   6. Screenshot(path)      optional: reads what 2-5 drew
+//   7. Present()             swap, then wait for the target frame rate
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/render/FrameLimiter.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/RgbaImage.h"
+#include "platform/render/UiRenderer.h"
+
+namespace cd {
+
+struct WindowDef {
+    std::string title = "City Drive";
+    int width = 1280;  // window size in screen points
+    int height = 720;
+    bool resizable = true;
+    bool fullscreen = false;
+    bool hidden = false;       // no window on screen (tests, screenshots)
+    int targetFrameRate = -1;  // <= 0: no cap beyond vsync
+    std::string fontPath;      // empty: DejaVu Sans
+};
+
+class Window {
+  public:
+    // Opens the window and its context and starts the renderer and UI drawer.
+    // Returns nullptr, with an error line saying why, when any of it fails.
+    static std::unique_ptr<Window> Open(const WindowDef& def = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Step 1: takes every pending SDL event. False once the window was asked to close.
+    bool PumpEvents();
+    bool quitRequested() const { return quit_; }
+    void RequestQuit() { quit_ = true; }
+
+    // Steps 2, 5 and 7 of the frame protocol.
+    void BeginDraw(const RenderEnvironment& environment);
+    void EndDraw();
+    void Present();
+
+    // Back buffer as drawn so far this frame; call before Present.
+    RgbaImage ReadPixels() const;
+    // ReadPixels written as a PNG; false (error line) when it cannot be written.
+    bool Screenshot(const std::string& path) const;
+
+    // Size in screen points (mouse, touch and UI coordinates).
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Size in framebuffer pixels (differs from points on high-density screens).
+    int drawableWidth() const { return drawableWidth_; }
+    int drawableHeight() const { return drawableHeight_; }
+    float aspect() const {
+        return height_ > 0 ? static_cast<float>(width_) / static_cast<float>(height_) : 1.0f;
+    }
+
+    // Target frame rate (<= 0: none). Vsync goes off when the target is above
+    // the display's rate, so the cap alone decides.
+    void SetTargetFrameRate(int fps);
+    int targetFrameRate() const { return limiter_.targetFrameRate(); }
+    int displayRefreshRate() const;
+    bool vsync() const { return swapInterval_ != 0; }
+
+    void SetFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    bool gles() const { return gles_; }
+    // "OpenGL 3.3 core (llvmpipe ...)" style description of the context.
+    const std::string& contextDescription() const { return contextDescription_; }
+
+    Renderer& renderer() { return renderer_; }
+    UiRenderer& ui() { return ui_; }
+    SDL_Window* sdlWindow() const { return window_; }
+
+  private:
+    Window() = default;
+    void UpdateSize();
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    Uint32 subsystems_ = 0;
+    bool gles_ = false;
+    bool quit_ = false;
+    bool fullscreen_ = false;
+    bool drawing_ = false;
+    int width_ = 0, height_ = 0, drawableWidth_ = 0, drawableHeight_ = 0;
+    int swapInterval_ = -1;
+    std::string contextDescription_;
+    Renderer renderer_;
+    UiRenderer ui_;
+    FrameLimiter limiter_;
+};
+
+}  // namespace cd
