@@ -1,0 +1,121 @@
+// The SDL_mixer device for real: SDL's disk driver writes the mixed output to
+// a file, so the test hears what a speaker would.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/GameClips.h"
+#include "platform/audio/SdlMixerAudioBackend.h"
+#include "platform/services/DevLog.h"
+
+namespace cd {
+namespace {
+
+std::vector<int16_t> ReadSamples(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+int Peak(const std::vector<int16_t>& s) {
+    int peak = 0;
+    for (int16_t v : s)
+        peak = std::max(peak, std::abs(static_cast<int>(v)));
+    return peak;
+}
+
+class SdlMixerDevice : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        AudioSystem::Shutdown();
+        DevLog::Clear();
+        path_ = ::testing::TempDir() + "citydrive_mixer_out.raw";
+        std::remove(path_.c_str());
+        setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "5", 1);
+    }
+    void TearDown() override {
+        AudioSystem::Shutdown();
+        unsetenv("SDL_AUDIODRIVER");
+        std::remove(path_.c_str());
+    }
+    std::string path_;
+};
+
+TEST_F(SdlMixerDevice, APlayedClipReachesTheOutputAndEnds) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    auto device = SdlMixerAudioBackend::Open();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->Driver(), "disk");
+    ASSERT_TRUE(device->LoadClip(0, GameClips::Synthesize(GameClips::kClick)));
+    SourceId s = device->CreateSource();
+    device->SetVolume(s, 1.0f);
+    device->Play(s, 0, false);
+    EXPECT_TRUE(device->IsPlaying(s));
+    SDL_Delay(400);  // the click is 70 ms long
+    EXPECT_FALSE(device->IsPlaying(s));
+    device.reset();  // closes the device and flushes the file
+    std::vector<int16_t> out = ReadSamples(path_);
+    ASSERT_GT(out.size(), 4410u);
+    EXPECT_GT(Peak(out), 10000) << "the click is loud in the mix";
+}
+
+TEST_F(SdlMixerDevice, PausesHoldTheSoundAndTheGlobalPauseKeepsOwnPauses) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    auto device = SdlMixerAudioBackend::Open();
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(device->LoadClip(0, GameClips::Synthesize(GameClips::kMenuMusic)));
+    SourceId music = device->CreateSource(), held = device->CreateSource();
+    device->Play(music, 0, true);
+    device->Play(held, 0, true);
+    device->Pause(held);
+    device->SetGlobalPause(true);
+    EXPECT_TRUE(device->IsPlaying(music)) << "held by the global pause, still the playing music";
+    device->SetGlobalPause(false);
+    EXPECT_TRUE(device->IsPlaying(music));
+    EXPECT_FALSE(device->IsPlaying(held)) << "its own pause survives the global one";
+    // Play during the global pause waits for its end.
+    device->SetGlobalPause(true);
+    device->Stop(music);
+    device->Play(music, 0, false);
+    EXPECT_TRUE(device->IsPlaying(music));
+    device->SetGlobalPause(false);
+    EXPECT_TRUE(device->IsPlaying(music));
+    device->Stop(music);
+    EXPECT_FALSE(device->IsPlaying(music));
+}
+
+TEST_F(SdlMixerDevice, NoSoundDeviceFallsBackToTheDummyDriver) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    auto device = SdlMixerAudioBackend::Open();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->Driver(), "dummy");
+    EXPECT_TRUE(DevLog::Contains("Audio: no sound device"));
+    device.reset();
+    // The fallback does not stick: the next open honours the environment again.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    auto again = SdlMixerAudioBackend::Open();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Driver(), "disk");
+}
+
+TEST_F(SdlMixerDevice, AudioSystemOpensTheDeviceWithTheGameClips) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    AudioSystem::AddGameClips();
+    ASSERT_TRUE(AudioSystem::OpenDevice());
+    EXPECT_STREQ(AudioSystem::Backend().Name(), "sdl_mixer");
+    SourceId s = AudioSystem::Backend().CreateSource();
+    AudioSystem::Backend().Play(s, AudioSystem::FindClip(GameClips::kHorn), false);
+    EXPECT_TRUE(AudioSystem::Backend().IsPlaying(s));
+}
+
+}  // namespace
+}  // namespace cd
