@@ -1,0 +1,53 @@
+#pragma once
+// Shared by the drawing tests: one hidden window on SDL's offscreen video
+// driver (unless the caller chose a driver), and a helper that draws a frame
+// and reads it back.
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <span>
+
+#include "platform/render/RgbaImage.h"
+#include "platform/render/Window.h"
+
+namespace cd::test {
+
+inline std::unique_ptr<Window> OpenTestWindow(int width = 320, int height = 180) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowDef def;
+    def.width = width;
+    def.height = height;
+    def.hidden = true;
+    def.resizable = false;
+    return Window::Open(def);
+}
+
+// Draws one frame of `instances` and returns what it looks like.
+template <class DrawUi>
+RgbaImage DrawFrame(Window& window, const RenderCamera& camera,
+                    std::span<const DrawInstance> instances, const RenderEnvironment& env,
+                    DrawUi&& drawUi) {
+    window.BeginDraw(env);
+    window.renderer().DrawScene(camera, instances, env);
+    drawUi(window.ui());
+    window.EndDraw();
+    RgbaImage image = window.ReadPixels();
+    window.Present();
+    return image;
+}
+
+inline RgbaImage DrawFrame(Window& window, const RenderCamera& camera,
+                           std::span<const DrawInstance> instances, const RenderEnvironment& env) {
+    return DrawFrame(window, camera, instances, env, [](UiRenderer&) {});
+}
+
+// A camera at the origin looking along +z.
+inline RenderCamera ForwardCamera(const Window& window, float farClip = 1000) {
+    return RenderCamera::LookAt({0, 0, 0}, {0, 0, 1}, 60, window.aspect(), 0.3f, farClip);
+}
+
+inline int ChannelDistance(RgbaPixel p, int r, int g, int b) {
+    return std::max({std::abs(p.r - r), std::abs(p.g - g), std::abs(p.b - b)});
+}
+
+}  // namespace cd::test
