@@ -1,7 +1,10 @@
 #include "app/GameTypes.h"
 
+#include "actors/ActorTypes.h"
 #include "adkit/AdkitTypes.h"
 #include "core/CoreTypes.h"
+#include "hud/HudTypes.h"
+#include "missions/MissionTypes.h"
 #include "platform/engine/Reflection.h"
 
 namespace cd {
@@ -10,6 +13,9 @@ void RegisterAllTypes() {
     RegisterEngineTypes();
     RegisterCoreTypes();
     RegisterAdkitTypes();
+    RegisterMissionTypes();
+    RegisterActorTypes();
+    RegisterHudTypes();
 }
 
 }  // namespace cd

@@ -1,0 +1,5 @@
+#pragma once
+namespace cd {
+// Registers every component of the player and world actors.
+void RegisterActorTypes();
+}  // namespace cd

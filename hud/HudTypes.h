@@ -1,0 +1,5 @@
+#pragma once
+namespace cd {
+// Registers every component of the gameplay HUD and the result screens.
+void RegisterHudTypes();
+}  // namespace cd

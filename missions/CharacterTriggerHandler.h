@@ -1,0 +1,27 @@
+#pragma once
+// CharacterTriggerHandler: the walking player's side of a mission. This
+// holds the transformation into the level's vehicle: after a two-second
+// transformation the vehicle takes over with its own scheme and its arrow
+// on the first checkpoint.
+#include "core/SwitchControls.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+
+namespace cd {
+
+class CharacterTriggerHandler : public Component {
+  public:
+    int checkPointIndex = 1;  // the on-foot chain starts at 1
+
+    // Starts the transformation into the gameplay manager's current vehicle
+    // (of that vehicle's scheme type). Each press starts one more wait; the
+    // first to finish hides the character, which ends the others.
+    void PlayerTransformationWork();
+
+    static void Register();
+
+  private:
+    Routine WaitForTransformation(SwitchControls::Type type);
+};
+
+}  // namespace cd

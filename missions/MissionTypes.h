@@ -1,0 +1,5 @@
+#pragma once
+namespace cd {
+// Registers every component of the missions (triggers, passengers, arrow).
+void RegisterMissionTypes();
+}  // namespace cd
