@@ -29,6 +29,7 @@
 #include "missions/ArrowPointing.h"
 #include "missions/MissionTypes.h"
 #include "missions/PassengersHandler.h"
+#include "missions/VehicleTriggerHandler.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/World.h"
 #include "platform/services/DevLog.h"
