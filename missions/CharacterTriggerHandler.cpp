@@ -9,6 +9,7 @@
 #include "missions/ArrowPointing.h"
 #include "missions/VehicleTriggerHandler.h"
 #include "platform/engine/Reflection.h"
+#include "platform/physics/Collider.h"
 #include "platform/services/DevLog.h"
 
 namespace cd {
@@ -51,6 +52,21 @@ Routine CharacterTriggerHandler::WaitForTransformation(SwitchControls::Type type
         else
             LevelData::Missing("the transformation needs checkPoints 0 of the level");
     }
+}
+
+void CharacterTriggerHandler::OnTriggerEnter(Collider& other) {
+    const GameObject* zone = other.gameObject();
+    if (zone->CompareTag(Constants::tagDestination))
+        if (GamePlayManager* gm = GamePlayManager::instance) gm->GameComplete();
+    if (zone->CompareTag(Constants::tagRobotTransformationPoint))
+        if (GamePlayUIManager* ui = GamePlayUIManager::instance)
+            ui->TransformationBtnAppearance(true);
+}
+
+void CharacterTriggerHandler::OnTriggerExit(Collider& other) {
+    if (other.gameObject()->CompareTag(Constants::tagRobotTransformationPoint))
+        if (GamePlayUIManager* ui = GamePlayUIManager::instance)
+            ui->TransformationBtnAppearance(false);
 }
 
 void CharacterTriggerHandler::Register() {

@@ -18,6 +18,11 @@ class CharacterTriggerHandler : public Component {
     // first to finish hides the character, which ends the others.
     void PlayerTransformationWork();
 
+    // Zone reactions: the destination completes the level; a transformation
+    // zone shows the transformation button while the character is inside.
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
     static void Register();
 
   private:

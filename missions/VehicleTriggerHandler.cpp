@@ -1,10 +1,13 @@
 #include "missions/VehicleTriggerHandler.h"
 
+#include "core/Constants.h"
+#include "core/GamePlayManager.h"
 #include "core/LevelData.h"
 #include "core/LevelParams.h"
 #include "hud/GamePlayUIManager.h"
 #include "missions/ArrowPointing.h"
 #include "platform/engine/Reflection.h"
+#include "platform/physics/Collider.h"
 
 namespace cd {
 
@@ -26,6 +29,22 @@ void VehicleTriggerHandler::PlayerTransformationWork() {
     if (GamePlayUIManager* ui = GamePlayUIManager::instance) ui->TransformationBtnAppearance(false);
     if (GameObject* a = Arrow.get())
         if (auto* arrow = a->GetComponent<ArrowPointing>()) arrow->target = next;
+}
+
+// Each tag test runs in turn (a zone carries one tag, so one applies).
+void VehicleTriggerHandler::OnTriggerEnter(Collider& other) {
+    const GameObject* zone = other.gameObject();
+    if (zone->CompareTag(Constants::tagDestination))
+        if (GamePlayManager* gm = GamePlayManager::instance) gm->GameComplete();
+    if (zone->CompareTag(Constants::tagRobotTransformationPoint))
+        if (GamePlayUIManager* ui = GamePlayUIManager::instance)
+            ui->TransformationBtnAppearance(true);
+}
+
+void VehicleTriggerHandler::OnTriggerExit(Collider& other) {
+    if (other.gameObject()->CompareTag(Constants::tagRobotTransformationPoint))
+        if (GamePlayUIManager* ui = GamePlayUIManager::instance)
+            ui->TransformationBtnAppearance(false);
 }
 
 void VehicleTriggerHandler::Register() {

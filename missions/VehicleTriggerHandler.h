@@ -2,7 +2,7 @@
 // VehicleTriggerHandler: the player vehicle's side of a mission (car, bike,
 // plane, helicopter). This holds the vehicle's mission state, which scheme
 // it belongs to, its guiding arrow, and the turn back into the walking
-// character; the zone reactions live in the trigger callbacks.
+// character, and the zone reactions of the trigger callbacks.
 #include "core/SwitchControls.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -23,6 +23,11 @@ class VehicleTriggerHandler : public Component {
     // off, the character's on, the level's player type to character, the
     // chain moved from checkpoint 0 to checkpoint 1 with the arrow on it.
     void PlayerTransformationWork();
+
+    // Zone reactions: the destination completes the level; a transformation
+    // zone shows the transformation button while the vehicle is inside.
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
 
     static void Register();
 };
