@@ -287,6 +287,17 @@ void Renderer::BeginFrame(int width, int height, const RenderEnvironment& env) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void Renderer::BeginViewport(int x, int y, int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    glViewport(x, y, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
 void Renderer::UploadInstances() {
     ringSlot_ = (ringSlot_ + 1) % kRing;
     instanceBuffer_ = instanceBuffers_[ringSlot_];

@@ -1,0 +1,34 @@
+#pragma once
+// MeshRenderer: draws one primitive (DrawInstance.h gives the sizes) with the
+// placement of its object, in a colour; alpha below 1 draws it translucent
+// (trigger markers, glass). Every enabled renderer on an active object is
+// drawn by each camera, in one instanced call per mesh kind.
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/render/DrawInstance.h"
+
+namespace cd {
+
+class MeshRenderer : public Component {
+  public:
+    MeshKind mesh = MeshKind::Box;
+    Color color{1, 1, 1, 1};  // sRGB with alpha
+
+    ~MeshRenderer() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The renderers to draw now (enabled, on active objects), in enabling order.
+    static const std::vector<MeshRenderer*>& Active();
+    // Appends one instance per active renderer.
+    static void Collect(std::vector<DrawInstance>& out);
+
+    static void Register();
+
+  private:
+    int slot_ = -1;  // index in the active list, -1 when not in it
+};
+
+}  // namespace cd
