@@ -1,0 +1,75 @@
+#include "platform/ui/GameView.h"
+
+#include <algorithm>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/input/InputDevices.h"
+#include "platform/services/DevLog.h"
+#include "platform/ui/SpriteLibrary.h"
+
+namespace cd {
+
+std::unique_ptr<GameView> GameView::Open(World& world, const GameViewOptions& options) {
+    std::unique_ptr<GameView> v(new GameView());
+    v->world_ = &world;
+    if (!options.headless) {
+        WindowDef def;
+        def.title = options.title;
+        def.width = options.width;
+        def.height = options.height;
+        def.fullscreen = options.fullscreen;
+        v->window_ = Window::Open(def);
+        if (!v->window_) DevLog::Error("GameView: no window could open; running headless");
+    }
+    AudioSystem::AddGameClips();
+    if (v->window_)
+        AudioSystem::OpenDevice();
+    else
+        AudioSystem::UseSilent();
+    v->render_ = std::make_unique<RenderSystem>(v->window_.get());
+    v->ui_ = std::make_unique<UiSystem>(v->window_.get());
+    if (!options.screenshotPath.empty()) {
+        if (v->window_)
+            v->render_->RequestScreenshot(options.screenshotPath,
+                                          std::max(1LL, options.screenshotFrame));
+        else
+            DevLog::Error("GameView: no window, so no screenshot " + options.screenshotPath);
+    }
+    world.AddSystem(v->render_.get());
+    world.AddSystem(v->ui_.get());
+    return v;
+}
+
+GameView::~GameView() {
+    if (world_) {
+        world_->RemoveSystem(ui_.get());
+        world_->RemoveSystem(render_.get());
+    }
+    ui_.reset();
+    render_.reset();
+    AudioSystem::UseSilent();  // closes the device; clips stay for a later one
+    InputDevices::Reset();
+    if (window_) SpriteLibrary::ReleaseTextures();  // while the window's context is still current
+    window_.reset();
+}
+
+float GameView::NextFrameSeconds() {
+    const auto now = FrameLimiter::Clock::now();
+    float dt = 1.0f / 60.0f;
+    if (started_) dt = static_cast<float>(std::chrono::duration<double>(now - last_).count());
+    started_ = true;
+    last_ = now;
+    return std::clamp(dt, 1e-4f, 0.25f);
+}
+
+std::string GameView::BenchReport() const {
+    std::string s = render_->stats().Report();
+    const RenderStats& r = render_->lastFrame();
+    s += "draw calls: " + std::to_string(r.drawCalls) +
+         ", instances: " + std::to_string(r.instances) +
+         ", triangles: " + std::to_string(r.triangles) + "\n";
+    if (window_) s += "context: " + window_->contextDescription() + "\n";
+    return s;
+}
+
+}  // namespace cd

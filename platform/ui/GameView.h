@@ -1,0 +1,68 @@
+#pragma once
+// GameView: what the app opens to show the game — the window (unless
+// headless), the sound device, the game's synthesised clips, and the render
+// and UI systems added to the World in that order. Closing it (destruction)
+// takes the systems out of the World and closes the window and the device.
+//
+// Typical loop:
+//   auto view = GameView::Open(world, options);
+//   while (!view->quitRequested() && !AppServices::QuitRequested())
+//       world.Frame(view->NextFrameSeconds());
+//   if (options.bench) std::cout << view->BenchReport();
+#include <memory>
+#include <string>
+
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
+#include "platform/ui/UiSystem.h"
+
+namespace cd {
+
+struct GameViewOptions {
+    bool headless = false;  // no window, silent sound
+    int width = 1280;       // window size in points
+    int height = 720;
+    bool fullscreen = false;
+    std::string screenshotPath;  // write a PNG of frame `screenshotFrame`
+    long long screenshotFrame = -1;
+    std::string title = "City Drive";
+};
+
+class GameView {
+  public:
+    // Opens what the options ask for. A window that cannot open is logged and
+    // the view runs headless; a sound device that cannot open leaves sound silent.
+    static std::unique_ptr<GameView> Open(World& world, const GameViewOptions& options);
+    ~GameView();
+    GameView(const GameView&) = delete;
+    GameView& operator=(const GameView&) = delete;
+
+    bool hasWindow() const { return window_ != nullptr; }
+    // True once the window was closed.
+    bool quitRequested() const { return render_->quitRequested(); }
+    // Real seconds since the previous call (the first call gives 1/60 s),
+    // at most 0.25 s so a stall does not turn into a leap of game time.
+    float NextFrameSeconds();
+
+    // The --bench figures: frame-time median, 95th and 99th percentile, frame
+    // build time, peak memory.
+    std::string BenchReport() const;
+    // After the requested frame: true when the screenshot was written.
+    bool screenshotWritten() const { return render_->screenshotWritten(); }
+
+    Window* window() const { return window_.get(); }
+    RenderSystem& render() { return *render_; }
+    UiSystem& ui() { return *ui_; }
+
+  private:
+    GameView() = default;
+
+    World* world_ = nullptr;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<RenderSystem> render_;
+    std::unique_ptr<UiSystem> ui_;
+    bool started_ = false;
+    FrameLimiter::Clock::time_point last_{};
+};
+
+}  // namespace cd

@@ -1,0 +1,307 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/input/InputDevices.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/GUI.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/OnScreenPedal.h"
+#include "platform/ui/OnScreenStick.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteLibrary.h"
+#include "platform/ui/Text.h"
+
+namespace cd {
+namespace {
+
+// Maps element-local canvas units to canvas units: p -> offset + scale * p.
+struct Affine {
+    Vector2 scale{1, 1};
+    Vector2 offset{0, 0};
+    Vector2 operator()(Vector2 p) const { return offset + scale * p; }
+};
+
+template <class T>
+T* Enabled(GameObject* g) {
+    T* c = g->GetComponent<T>();
+    return c && c->enabled() ? c : nullptr;
+}
+
+struct LayoutPass {
+    std::vector<UiElement>& out;
+    float canvasScale;  // window pixels per canvas unit
+    float screenHeight;
+
+    void Add(GameObject* g, Vector2 min, Vector2 max, const Affine& t) {
+        UiElement e;
+        e.object = g;
+        const Vector2 a = t(min), b = t(max);
+        // Canvas units have y up; the window has y down.
+        e.screen.min = {std::min(a.x, b.x) * canvasScale,
+                        screenHeight - std::max(a.y, b.y) * canvasScale};
+        e.screen.max = {std::max(a.x, b.x) * canvasScale,
+                        screenHeight - std::min(a.y, b.y) * canvasScale};
+        e.pixelsPerUnit = canvasScale * std::fabs(t.scale.y);
+        e.panel = Enabled<Panel>(g);
+        e.image = Enabled<Image>(g);
+        e.text = Enabled<Text>(g);
+        e.button = Enabled<Button>(g);
+        e.stick = Enabled<OnScreenStick>(g);
+        e.pedal = Enabled<OnScreenPedal>(g);
+        e.catchesPointer = (e.panel && e.panel->raycastTarget) ||
+                           (e.image && e.image->raycastTarget) ||
+                           (e.text && e.text->raycastTarget) || e.button || e.stick || e.pedal;
+        out.push_back(e);
+    }
+
+    void Walk(GameObject* parent, Vector2 pmin, Vector2 pmax, const Affine& t) {
+        for (Transform* ct : parent->transform().children()) {
+            GameObject* c = ct->gameObject();
+            if (!c->activeSelf() || c->destroyed()) continue;
+            Vector2 min = pmin, max = pmax, pivot{0.5f, 0.5f};
+            if (auto* rt = c->GetComponent<RectTransform>()) {
+                rt->Place(pmin, pmax, min, max);
+                pivot = rt->pivot;
+            }
+            // The local scale grows the element and its children about its pivot.
+            const Vector3 s3 = c->transform().localScale();
+            const Vector2 s(s3.x, s3.y);
+            const Vector2 q = min + (max - min) * pivot;
+            Affine child;
+            child.scale = t.scale * s;
+            child.offset = t.offset + t.scale * (q - s * q);
+            Add(c, min, max, child);
+            Walk(c, min, max, child);
+        }
+    }
+};
+
+}  // namespace
+
+UiSystem::UiSystem(Window* window) : window_(window) {
+    if (window_) GUI::SetRenderer(&window_->ui());
+}
+
+UiSystem::~UiSystem() {
+    if (window_) GUI::SetRenderer(nullptr);
+}
+
+Vector2 UiSystem::screenSize() const {
+    if (window_)
+        return {static_cast<float>(window_->width()), static_cast<float>(window_->height())};
+    return virtualScreen_;
+}
+
+const std::vector<UiElement>& UiSystem::Layout() {
+    layout_.clear();
+    World* world = World::Current();
+    if (!world) return layout_;
+    std::vector<Canvas*> roots;
+    for (Canvas* c : world->FindObjectsOfType<Canvas>()) {
+        if (!c->enabled()) continue;
+        // A canvas inside another is laid out as part of the outer one.
+        GameObject* p = c->gameObject()->parent();
+        while (p && !p->GetComponent<Canvas>())
+            p = p->parent();
+        if (!p) roots.push_back(c);
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    const Vector2 screen = screenSize();
+    for (Canvas* c : roots) {
+        const float scale = c->ScaleFor(screen);
+        LayoutPass pass{layout_, scale, screen.y};
+        const Vector2 size = screen / scale;
+        pass.Add(c->gameObject(), {0, 0}, size, Affine{});
+        pass.Walk(c->gameObject(), {0, 0}, size, Affine{});
+    }
+    return layout_;
+}
+
+const UiElement* UiSystem::Find(const GameObject* object) const {
+    for (const auto& e : layout_)
+        if (e.object == object) return &e;
+    return nullptr;
+}
+
+const UiElement* UiSystem::RaycastAt(Vector2 p) const {
+    for (auto it = layout_.rbegin(); it != layout_.rend(); ++it)
+        if (it->catchesPointer && it->screen.Contains(p)) return &*it;
+    return nullptr;
+}
+
+Component* UiSystem::HandlerAt(Vector2 p) const {
+    const UiElement* hit = RaycastAt(p);
+    if (!hit) return nullptr;
+    // The nearest handler at or above the hit object, as a click on a button's
+    // label presses the button.
+    for (GameObject* g = hit->object; g; g = g->parent()) {
+        if (auto* b = Enabled<Button>(g)) return b;
+        if (auto* s = Enabled<OnScreenStick>(g)) return s;
+        if (auto* d = Enabled<OnScreenPedal>(g)) return d;
+        if (g->GetComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+Button* UiSystem::ButtonAt(Vector2 p) const {
+    return dynamic_cast<Button*>(HandlerAt(p));
+}
+
+void UiSystem::RoutePointers() {
+    for (const Pointer& p : InputDevices::Pointers()) {
+        if (p.pressed) {
+            Component* h = HandlerAt(p.position);
+            captures_[p.id] = Capture{Ref<Component>(h)};
+            if (auto* s = dynamic_cast<OnScreenStick*>(h)) {
+                if (const UiElement* e = Find(s->gameObject())) {
+                    const Vector2 c = e->screen.Centre();
+                    const float k = e->pixelsPerUnit > 0 ? e->pixelsPerUnit : 1;
+                    s->Begin({c.x / k, -c.y / k}, {p.position.x / k, -p.position.y / k});
+                }
+            } else if (auto* d = dynamic_cast<OnScreenPedal*>(h)) {
+                d->Press();
+            }
+        }
+        auto it = captures_.find(p.id);
+        if (it == captures_.end()) continue;
+        Component* h = it->second.handler.get();
+        if (auto* s = dynamic_cast<OnScreenStick*>(h)) {
+            const UiElement* e = Find(s->gameObject());
+            const float k = e && e->pixelsPerUnit > 0 ? e->pixelsPerUnit : 1;
+            if (p.held) s->Drag({p.position.x / k, -p.position.y / k});
+            if (p.released) s->End();
+        } else if (auto* d = dynamic_cast<OnScreenPedal*>(h)) {
+            if (p.released) d->Release();
+        } else if (auto* b = dynamic_cast<Button*>(h)) {
+            // A click is a press and a release over the same button.
+            if (p.released && HandlerAt(p.position) == b) b->Click();
+        }
+        if (p.released) captures_.erase(it);
+    }
+}
+
+void UiSystem::PressShortcuts() {
+    if (!InputDevices::GetKeyDown(Key::Escape)) return;
+    for (auto it = layout_.rbegin(); it != layout_.rend(); ++it)
+        if (it->button && it->button->shortcut == "Escape" && it->button->interactable) {
+            it->button->Click();
+            return;
+        }
+}
+
+void UiSystem::FrameBegin() {
+    GUI::BeginFrame();
+    Layout();
+    RoutePointers();
+    PressShortcuts();
+
+    // Looks: hovered under the mouse (with a window), pressed while captured.
+    for (auto& r : marked_)
+        if (Button* b = r.get()) b->SetPointerState(false, false);
+    marked_.clear();
+    Button* hovered = window_ ? ButtonAt(InputDevices::MousePosition()) : nullptr;
+    if (hovered) {
+        hovered->SetPointerState(true, false);
+        marked_.push_back(hovered);
+    }
+    for (auto& [id, cap] : captures_)
+        if (auto* b = dynamic_cast<Button*>(cap.handler.get())) {
+            b->SetPointerState(b == hovered, true);
+            marked_.push_back(b);
+        }
+}
+
+void UiSystem::SceneUnloaded() {
+    captures_.clear();
+    marked_.clear();
+    layout_.clear();
+}
+
+void UiSystem::DrawElement(UiRenderer& ui, const UiElement& e) {
+    const float ppu = e.pixelsPerUnit;
+    const Color tint = e.button ? e.button->tint() : Color{1, 1, 1, 1};
+    auto tinted = [&](const Color& c) {
+        return glm::vec4(c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a);
+    };
+    if (e.panel) {
+        const Panel& p = *e.panel;
+        ui.FillRect(e.screen, tinted(p.color), std::max(0.0f, p.cornerRadius) * ppu);
+        if (p.outlineWidth > 0 && p.outlineColor.a > 0)
+            ui.StrokeRect(e.screen, tinted(p.outlineColor), p.outlineWidth * ppu,
+                          std::max(0.0f, p.cornerRadius) * ppu);
+    }
+    if (e.image) {
+        const Image& im = *e.image;
+        UiRect r = e.screen;
+        if (im.preserveAspect) {
+            const float aspect = SpriteLibrary::Aspect(im.shownSprite());
+            glm::vec2 size = r.Size();
+            if (size.x > size.y * aspect)
+                size.x = size.y * aspect;
+            else
+                size.y = size.x / aspect;
+            const glm::vec2 c = r.Centre();
+            r = {c - size * 0.5f, c + size * 0.5f};
+        }
+        SpriteFill fill;
+        if (im.type == Image::Type::Filled) {
+            fill.method =
+                im.fillMethod == Image::FillMethod::Horizontal ? SpriteFill::Method::Horizontal
+                : im.fillMethod == Image::FillMethod::Vertical ? SpriteFill::Method::Vertical
+                                                               : SpriteFill::Method::Radial;
+            fill.origin = im.fillOrigin;
+            fill.amount = im.shownFill();
+            fill.clockwise = im.fillClockwise;
+        }
+        SpriteLibrary::Draw(ui, im.shownSprite(), r, tinted(im.color), ppu, fill);
+    }
+    if (e.stick) {
+        const OnScreenStick& s = *e.stick;
+        const glm::vec2 c = e.screen.Centre();
+        const float radius = std::min(e.screen.Size().x, e.screen.Size().y) * 0.5f;
+        const Color& b = s.baseColor;
+        ui.FillCircle(c, radius, {b.r, b.g, b.b, b.a * 0.5f});
+        ui.StrokeCircle(c, radius - 2 * ppu, {b.r, b.g, b.b, std::min(1.0f, b.a * 2)}, 3 * ppu);
+        const glm::vec2 knob = c + glm::vec2(s.value().x, -s.value().y) * s.movementRange * ppu;
+        const Color& k = s.knobColor;
+        ui.FillCircle(knob, radius * 0.42f, {k.r, k.g, k.b, s.held() ? k.a : k.a * 0.8f});
+    }
+    if (e.pedal) {
+        const OnScreenPedal& d = *e.pedal;
+        const Color c = d.color;
+        const float dim = d.held() ? 0.75f : 1.0f;
+        SpriteLibrary::Draw(ui, d.sprite.empty() ? "rounded" : d.sprite, e.screen,
+                            {c.r * dim, c.g * dim, c.b * dim, c.a}, ppu);
+        if (!d.label.empty())
+            ui.Text(e.screen, d.label,
+                    TextStyle{.size = std::min(e.screen.Size().y * 0.3f, 30 * ppu),
+                              .colour = {0.1f, 0.12f, 0.16f, 1},
+                              .bold = true});
+    }
+    if (e.text && !e.text->text.empty()) {
+        const Text& t = *e.text;
+        TextStyle style;
+        style.size = static_cast<float>(std::max(1, t.fontSize)) * ppu;
+        style.colour = tinted(t.color);
+        style.anchor = t.alignment;
+        style.bold = t.fontStyle == Text::FontStyle::Bold;
+        style.wrap = t.wrap;
+        style.shadow = t.shadow;
+        ui.Text(e.screen, t.text, style);
+    }
+}
+
+void UiSystem::Draw() {
+    if (!window_ || !window_->ui().inFrame()) return;
+    Layout();  // placements after this frame's updates and tweens
+    for (const auto& e : layout_)
+        DrawElement(window_->ui(), e);
+}
+
+}  // namespace cd

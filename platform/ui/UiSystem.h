@@ -1,0 +1,65 @@
+#pragma once
+// UiSystem: lays out, draws and hit-tests the canvases of the live scene.
+//   FrameBegin  pointers (mouse and fingers) go to the topmost widget under
+//               them: a press and release over the same Button clicks it,
+//               a stick follows the pointer that took it, a pedal is held
+//               while its pointer is; Escape presses the showing button whose
+//               shortcut is "Escape"
+//   Draw        every active canvas in sorting order onto the window
+// Headless (no window) the layout and hit testing still work on a virtual
+// screen of SetScreenSize (1280 x 720 unless set), so tests can click by
+// position. Add it to the World after the RenderSystem.
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/World.h"
+#include "platform/render/Window.h"
+#include "platform/ui/UiElement.h"
+
+namespace cd {
+
+class Component;
+
+class UiSystem : public EngineSystem {
+  public:
+    // `window` may be null (headless); it must outlive the system.
+    explicit UiSystem(Window* window = nullptr);
+    ~UiSystem() override;
+
+    void FrameBegin() override;
+    void Draw() override;
+    void SceneUnloaded() override;
+
+    // The screen the canvases are laid out on: the window's size in points,
+    // else the size set here.
+    void SetScreenSize(Vector2 size) { virtualScreen_ = size; }
+    Vector2 screenSize() const;
+
+    // Lays out the live UI now; the elements in drawing order.
+    const std::vector<UiElement>& Layout();
+    // The element of `object` in the last layout, if it is showing.
+    const UiElement* Find(const GameObject* object) const;
+    // The topmost element under a point that catches pointers (last layout).
+    const UiElement* RaycastAt(Vector2 screenPoint) const;
+    // The button a pointer going down at this point would press, if any.
+    Button* ButtonAt(Vector2 screenPoint) const;
+
+  private:
+    Component* HandlerAt(Vector2 screenPoint) const;
+    void RoutePointers();
+    void PressShortcuts();
+    void DrawElement(UiRenderer& ui, const UiElement& e);
+
+    Window* window_;
+    Vector2 virtualScreen_{1280, 720};
+    std::vector<UiElement> layout_;
+    struct Capture {
+        Ref<Component> handler;
+    };
+    std::map<long long, Capture> captures_;  // pointer id -> what it went down on
+    std::vector<Ref<Button>> marked_;        // buttons shown hovered or pressed last frame
+};
+
+}  // namespace cd
