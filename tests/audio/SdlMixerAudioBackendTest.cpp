@@ -1,6 +1,7 @@
 // The SDL_mixer device for real: SDL's disk driver writes the mixed output to
 // a file, so the test hears what a speaker would.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL2/SDL.h>
 
@@ -37,7 +38,7 @@ class SdlMixerDevice : public ::testing::Test {
     void SetUp() override {
         AudioSystem::Shutdown();
         DevLog::Clear();
-        path_ = ::testing::TempDir() + "citydrive_mixer_out.raw";
+        path_ = ::testing::TempDir() + "citydrive_mixer_out_" + std::to_string(getpid()) + ".raw";
         std::remove(path_.c_str());
         setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
         setenv("SDL_DISKAUDIODELAY", "5", 1);

@@ -1,6 +1,7 @@
 // The demo city at the game's window size: a screenshot to judge by eye, the
 // pixels that must hold, and the frame rate on this machine.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -38,8 +39,10 @@ TEST(CityLook, DemoCityScreenshotAndFrameRate) {
 
     RgbaImage img =
         test::DrawFrame(*window, cam, city, env, [&](UiRenderer& ui) { DrawHud(ui, 1280); });
-    Screenshot::WritePng(::testing::TempDir() + "city_look.png", img);
-    std::printf("screenshot: %scity_look.png\n", ::testing::TempDir().c_str());
+    const std::string shot =
+        ::testing::TempDir() + "city_look_" + std::to_string(getpid()) + ".png";
+    Screenshot::WritePng(shot, img);
+    std::printf("screenshot: %s\n", shot.c_str());
 
     // Sky at the top middle, the red car in the lower middle, text on the timer panel.
     RgbaPixel sky = img.At(640, 2);

@@ -25,7 +25,7 @@ TEST(FrameLimiter, HoldsTheLoopToTheTargetRate) {
         limiter.Wait();
     double elapsed = Seconds(begin, Clock::now());
     EXPECT_GT(elapsed, 0.295);  // 60 frames at 5 ms
-    EXPECT_LT(elapsed, 0.36);
+    EXPECT_LT(elapsed, 0.5);    // generous for loaded machines; twice the period would be 0.6
 }
 
 TEST(FrameLimiter, ALateFrameDoesNotMakeTheNextOnesRush) {

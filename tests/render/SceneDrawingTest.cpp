@@ -1,5 +1,6 @@
 // The renderer through a real window: what lands where on screen.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
@@ -204,7 +205,8 @@ TEST_F(SceneDrawing, ScreenshotWritesThePixelsShown) {
     window().renderer().DrawScene(ForwardCamera(window()), scene, env);
     window().EndDraw();
     RgbaImage shown = window().ReadPixels();
-    const std::string path = ::testing::TempDir() + "render_screenshot.png";
+    const std::string path =
+        ::testing::TempDir() + "render_screenshot_" + std::to_string(getpid()) + ".png";
     ASSERT_TRUE(window().Screenshot(path));
     window().Present();
     auto read = Screenshot::ReadImage(path);
