@@ -1,0 +1,46 @@
+#pragma once
+// PlaneController: an arcade aeroplane on a dynamic Rigidbody. Thrust pushes
+// along the nose, drag grows with the square of the air speed (so thrust and
+// drag balance at `maxSpeed`), the wings lift along the plane's up axis with
+// the square of the air speed (carrying its weight at `takeOffSpeed`, at
+// most `maxLift` times it), and sideways slip is damped. Pitch, roll and yaw
+// turn the plane at their rates, with authority growing with air speed up to
+// `takeOffSpeed`, and a banked plane turns with its path; on the ground the
+// plane taxis (steer or yaw turns it) and
+// the brake slows it. So at full throttle it rolls down a road and lifts off.
+//
+// Controls (Input): "throttle" thrust 0..1, "brake" wheel brake 0..1,
+// "lift" pitch (nose up +), "steer" roll (right +), "yaw" yaw (right +).
+// Without `canControl` the plane gets no input.
+#include "platform/engine/Component.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace cd {
+
+class PlaneController : public Component {
+  public:
+    bool canControl = true;
+    float thrust = 14.f;        // forward acceleration at full throttle, units / s^2
+    float maxSpeed = 70.f;      // units per second
+    float takeOffSpeed = 28.f;  // units per second
+    float maxLift = 1.3f;       // in multiples of gravity
+    float pitchRate = 45.f;     // degrees per second at full input and authority
+    float rollRate = 90.f;
+    float yawRate = 25.f;
+    float groundTurnRate = 30.f;   // taxiing, degrees per second
+    float sideSlipDamping = 2.f;   // per second
+    float wheelBrake = 6.f;        // deceleration on the ground, units / s^2
+    float groundClearance = 1.2f;  // object origin above the ground when standing
+
+    float airSpeed() const;  // along the nose, units per second
+    bool isGrounded() const { return grounded_; }
+
+    void Awake() override;
+    void FixedUpdate() override;
+
+  private:
+    Ref<Rigidbody> body_;
+    bool grounded_ = false;
+};
+
+}  // namespace cd

@@ -1,0 +1,114 @@
+// NavMeshAgent: walks to its destination over the static ground, slides
+// along obstacles, stops on the mark, and holds while disabled or stopped.
+#include "PhysicsFixture.h"
+
+namespace cd::test {
+namespace {
+
+class Agents : public PhysicsFixture {
+  protected:
+    NavMeshAgent* Pedestrian(const Vector3& pos) {
+        GameObject* g = Object("Pedestrian", pos);
+        auto* a = g->AddComponent<NavMeshAgent>();
+        a->speed = 2;
+        a->acceleration = 100;  // at full speed within a step: easy arithmetic
+        return a;
+    }
+    static float FlatDistance(const Vector3& a, const Vector3& b) {
+        return glm::length(Vector3(a.x - b.x, 0, a.z - b.z));
+    }
+};
+
+TEST_F(Agents, WalksAtItsSpeedAndStopsOnTheDestination) {
+    Ground();
+    NavMeshAgent* a = Pedestrian({0, 0, 0});
+    a->SetDestination({0, 0, 10});
+    Steps(100);  // 2 s at 2 per second
+    EXPECT_NEAR(a->transform().position().z, 4.f, 0.1f);
+    EXPECT_NEAR(a->velocity().z, 2.f, 0.01f);
+    EXPECT_NEAR(a->remainingDistance(), 6.f, 0.1f);
+    EXPECT_LT(math::Angle(a->transform().forward(), {0, 0, 1}), 1.f) << "faces its way";
+    Steps(200);
+    EXPECT_NEAR(FlatDistance(a->transform().position(), {0, 0, 10}), 0.f, 0.01f);
+    EXPECT_NEAR(glm::length(a->velocity()), 0.f, 1e-4f);
+}
+
+TEST_F(Agents, StoppingDistanceIsKept) {
+    Ground();
+    NavMeshAgent* a = Pedestrian({0, 0, 0});
+    a->stoppingDistance = 1.5f;
+    a->SetDestination({10, 0, 0});
+    Steps(400);
+    EXPECT_NEAR(a->transform().position().x, 8.5f, 0.05f);
+}
+
+TEST_F(Agents, FollowsTheGroundUpAndDown) {
+    Ground();
+    Box("Platform", {0, 0.1f, 5}, {4, 0.2f, 2});  // a low rise the agent walks over
+    NavMeshAgent* a = Pedestrian({0, 0, 0});
+    a->SetDestination({0, 0, 10});
+    float highest = -1;
+    for (int i = 0; i < 300; ++i) {
+        Steps(1);
+        highest = std::max(highest, a->transform().position().y);
+    }
+    EXPECT_NEAR(highest, 0.2f, 1e-3f);
+    EXPECT_NEAR(a->transform().position().y, 0.f, 5e-3f);
+    EXPECT_NEAR(a->transform().position().z, 10.f, 0.01f);
+}
+
+TEST_F(Agents, SlidesAlongAWallAcrossItsWayAndArrives) {
+    Ground();
+    Box("Wall", {0, 1, 5}, {6, 2, 1});  // x from -3 to 3 at z = 5
+    NavMeshAgent* a = Pedestrian({2, 0, 0});
+    a->SetDestination({5, 0, 10});
+    float closest = 100;  // from the agent's axis to the wall's box
+    for (int i = 0; i < 1500; ++i) {
+        Steps(1);
+        const Vector3 p = a->transform().position();
+        const Vector3 onWall(std::clamp(p.x, -3.f, 3.f), 0, std::clamp(p.z, 4.5f, 5.5f));
+        closest = std::min(closest, FlatDistance(p, onWall));
+    }
+    EXPECT_GE(closest, a->radius - 0.02f) << "never into the wall";
+    EXPECT_NEAR(FlatDistance(a->transform().position(), {5, 0, 10}), 0.f, 0.05f);
+}
+
+TEST_F(Agents, DisabledOrStoppedAgentHoldsItsPlaceAndKeepsItsDestination) {
+    Ground();
+    NavMeshAgent* a = Pedestrian({0, 0, 0});
+    a->SetEnabled(false);
+    EXPECT_FALSE(a->SetDestination({0, 0, 10}));
+    EXPECT_TRUE(DevLog::Contains("SetDestination called on an inactive agent"));
+    Steps(50);
+    EXPECT_FLOAT_EQ(a->transform().position().z, 0.f);
+    a->SetEnabled(true);
+    Steps(50);
+    EXPECT_NEAR(a->transform().position().z, 2.f, 0.1f);
+    a->isStopped = true;
+    Steps(50);
+    EXPECT_NEAR(a->transform().position().z, 2.f, 0.1f);
+    a->isStopped = false;
+    a->speed = 0;  // what a pedestrian stopped by an animation zone gets
+    Steps(50);
+    EXPECT_NEAR(a->transform().position().z, 2.f, 0.1f);
+    EXPECT_EQ(a->destination(), Vector3(0, 0, 10));
+}
+
+TEST_F(Agents, AgentWithABodyCarriesItIntoZones) {
+    Ground();
+    GameObject* zone = Zone("AnimationZone", {0, 1, 5}, {4, 2, 2});
+    NavMeshAgent* a = Pedestrian({0, 0, 0});
+    GameObject* g = a->gameObject();
+    g->SetActive(false);
+    g->AddComponent<CapsuleCollider>()->center = {0, 1, 0};
+    g->AddComponent<Rigidbody>()->isKinematic = true;
+    g->SetActive(true);
+    a->SetDestination({0, 0, 10});
+    Steps(300);
+    EXPECT_EQ(ProbeOf(zone).enterCount, 1);
+    EXPECT_EQ(ProbeOf(zone).exitCount, 1);
+    EXPECT_NEAR(a->transform().position().z, 10.f, 0.01f) << "its own collider is no obstacle";
+}
+
+}  // namespace
+}  // namespace cd::test

@@ -1,0 +1,99 @@
+// The physics world's own life: joining objects that woke before it,
+// leaving cleanly when destroyed first, scene loads, and trigger-flag and
+// shape changes made at run time.
+#include "PhysicsFixture.h"
+
+namespace cd::test {
+namespace {
+
+class WorldLife : public PhysicsFixture {};
+
+TEST(PhysicsWorldLife, ObjectsThatWokeBeforeTheWorldJoinIt) {
+    Time::Reset();
+    RegisterEngineTypes();
+    RegisterPhysicsTypes();
+    World world;
+    GameObject* zone = world.CreateObject("Zone");
+    zone->SetActive(false);
+    zone->AddComponent<BoxCollider>()->isTrigger = true;
+    zone->AddComponent<PhysicsProbe>();
+    zone->SetActive(true);
+    GameObject* ball = world.CreateObject("Ball");
+    ball->AddComponent<SphereCollider>();
+    ball->AddComponent<Rigidbody>()->useGravity = false;
+    {
+        PhysicsWorld physics(world);
+        EXPECT_EQ(physics.objectCount(), 2);
+        world.Frame(0.02f);
+        EXPECT_EQ(zone->GetComponent<PhysicsProbe>()->sequence, "E");
+        EXPECT_TRUE(ball->GetComponent<SphereCollider>()->inWorld());
+    }
+    // Physics gone before the world: components left it and frames still run.
+    EXPECT_FALSE(ball->GetComponent<SphereCollider>()->inWorld());
+    EXPECT_FALSE(ball->GetComponent<Rigidbody>()->inWorld());
+    world.Frame(0.02f);
+    ball->SetActive(false);
+    world.Destroy(ball);
+    world.Frame(0.02f);
+    EXPECT_EQ(zone->GetComponent<PhysicsProbe>()->sequence, "E");
+}
+
+TEST_F(WorldLife, SceneLoadStartsTheNewSceneWithoutOldPairs) {
+    GameObject* zone = Zone("Zone", {0, 0, 0}, {4, 4, 4});
+    Ball("Ball", {0, 0, 0});
+    Steps(2);
+    EXPECT_EQ(ProbeOf(zone).sequence, "ES");
+    const std::string path = ::testing::TempDir() + "/next.json";
+    FILE* f = fopen(path.c_str(), "w");
+    ASSERT_TRUE(f);
+    fputs(R"({ "scene": "Next", "objects": [
+        { "name": "Zone2", "components": [
+            { "component": "BoxCollider", "isTrigger": true, "size": [4, 4, 4] },
+            { "component": "PhysicsProbe" } ] },
+        { "name": "Ball2", "components": [
+            { "component": "SphereCollider" },
+            { "component": "Rigidbody", "useGravity": false } ] } ] })",
+          f);
+    fclose(f);
+    ASSERT_TRUE(world.LoadSceneNow(path));
+    EXPECT_EQ(physics.objectCount(), 2);
+    EXPECT_EQ(physics.triggerPairCount(), 0);
+    Steps(2);
+    EXPECT_EQ(ProbeOf(world.Find("Zone2")).sequence, "ES");
+}
+
+TEST_F(WorldLife, TriggerSwitchAndSizeChangesApplyAtTheNextStep) {
+    GameObject* box = Box("Box", {0, 0, 0}, {1, 1, 1});
+    box->AddComponent<PhysicsProbe>();
+    GameObject* ball = Ball("Ball", {0, 3, 0});
+    Steps(2);
+    EXPECT_EQ(ProbeOf(box).sequence, "");
+    box->GetComponent<BoxCollider>()->size = {8, 8, 8};  // now reaches the ball
+    Steps(2);
+    EXPECT_EQ(ProbeOf(ball).collisionCount, 1) << "a solid box pushes, it is no zone";
+    ball->transform().SetPosition({0, 0, 0});
+    box->GetComponent<BoxCollider>()->isTrigger = true;
+    Steps(2);
+    EXPECT_EQ(ProbeOf(box).sequence, "CES");
+    box->GetComponent<BoxCollider>()->isTrigger = false;  // leaving zone mode ends the pair
+    Steps(1);
+    EXPECT_EQ(ProbeOf(ball).exitCount, 1);
+}
+
+TEST_F(WorldLife, BodyAddedToAnObjectTakesItsCollidersAlong) {
+    Ground();
+    GameObject* crate = Box("Crate", {0, 5, 0}, {1, 1, 1});
+    Steps(10);
+    EXPECT_FLOAT_EQ(crate->transform().position().y, 5.f) << "static without a body";
+    auto* rb = crate->AddComponent<Rigidbody>();
+    Steps(100);
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.03f);
+    rb->SetEnabled(false);  // static again, where it is
+    crate->transform().SetPosition({0, 5, 0});
+    Steps(10);
+    EXPECT_FLOAT_EQ(crate->transform().position().y, 5.f);
+    EXPECT_EQ(physics.objectCount(), 2);
+}
+
+}  // namespace
+}  // namespace cd::test

@@ -1,0 +1,180 @@
+// The bike (the car model tuned as a motorbike), the plane taking off from a
+// road, and the helicopter hovering and flying by the vehicle controls.
+#include "VehicleFixture.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/vehicles/BikeController.h"
+#include "platform/vehicles/HelicopterController.h"
+#include "platform/vehicles/PlaneController.h"
+
+namespace cd::test {
+namespace {
+
+class Bikes : public VehicleFixture {
+  protected:
+    BikeController* MakeBike(const Vector3& pos) {
+        GameObject* g = world.CreateObject("Bike");
+        g->transform().SetPosition(pos);
+        g->SetActive(false);
+        auto* rb = g->AddComponent<Rigidbody>();
+        rb->mass = 220;
+        rb->centerOfMass = {0, 0.5f, 0};
+        auto* frame = g->AddComponent<BoxCollider>();
+        frame->size = {0.4f, 0.6f, 1.8f};
+        frame->center = {0, 0.8f, 0};
+        auto* bike = g->AddComponent<BikeController>();
+        g->SetActive(true);
+        return bike;
+    }
+};
+
+TEST_F(Bikes, RidesStraightAndTurnsWithoutFallingOver) {
+    Ground();
+    BikeController* bike = MakeBike({0, 0.5f, 0});
+    Seconds(1);
+    EXPECT_EQ(bike->wheelsOnGround(), 4) << "the tuned car model keeps its four wheel rays";
+    Controls(1, 0, 0);
+    Seconds(6);
+    EXPECT_GT(bike->speed(), 18.f);
+    EXPECT_LT(std::abs(bike->roll()), 3.f);
+    EXPECT_NEAR(bike->transform().position().x, 0.f, 0.5f);
+    // Full lock at speed for three seconds: a tight turn, still upright.
+    Controls(0.6f, 0, 1);
+    float worstRoll = 0;
+    for (int i = 0; i < 150; ++i) {
+        Steps(1);
+        worstRoll = std::max(worstRoll, std::abs(bike->roll()));
+    }
+    EXPECT_LT(worstRoll, 15.f);
+    EXPECT_LT(Tilt(bike->gameObject()), 15.f);
+    const Vector3 f = bike->transform().forward();
+    EXPECT_GT(std::abs(std::atan2(f.x, f.z)) * math::kRad2Deg, 60.f) << "it turned";
+}
+
+class Flying : public VehicleFixture {
+  protected:
+    PlaneController* MakePlane(const Vector3& pos) {
+        GameObject* g = world.CreateObject("Plane");
+        g->transform().SetPosition(pos);
+        g->SetActive(false);
+        auto* rb = g->AddComponent<Rigidbody>();
+        rb->mass = 1500;
+        auto* body = g->AddComponent<BoxCollider>();
+        body->size = {2, 1, 8};
+        body->center = {0, -0.7f, 0};  // wheels and belly 1.2 below the origin
+        body->friction = 0.05f;        // rolling on its gear
+        auto* plane = g->AddComponent<PlaneController>();
+        g->SetActive(true);
+        return plane;
+    }
+    HelicopterController* MakeHeli(const Vector3& pos) {
+        GameObject* g = world.CreateObject("Helicopter");
+        g->transform().SetPosition(pos);
+        g->SetActive(false);
+        g->AddComponent<Rigidbody>()->mass = 2000;
+        g->AddComponent<BoxCollider>()->size = {2, 2, 6};
+        auto* heli = g->AddComponent<HelicopterController>();
+        g->SetActive(true);
+        return heli;
+    }
+};
+
+TEST_F(Flying, PlaneTakesOffFromARoadAtFullThrottle) {
+    Ground();
+    PlaneController* plane = MakePlane({0, 1.25f, 0});
+    Seconds(1);
+    EXPECT_TRUE(plane->isGrounded());
+    const float y0 = plane->transform().position().y;
+    Controls(1, 0, 0);
+    Seconds(1.5f);
+    EXPECT_TRUE(plane->isGrounded()) << "rolling, not yet flying";
+    EXPECT_NEAR(plane->transform().position().y, y0, 0.1f);
+    EXPECT_GT(plane->airSpeed(), 10.f);
+    Seconds(10);
+    EXPECT_FALSE(plane->isGrounded());
+    EXPECT_GT(plane->transform().position().y, y0 + 10.f);
+    EXPECT_GT(plane->airSpeed(), plane->takeOffSpeed);
+    EXPECT_NEAR(plane->transform().position().x, 0.f, 1.f) << "straight down the road";
+    // Pulling up climbs faster; rolling right turns it right.
+    Input::SetOverride(axis::kLift, 1);
+    Seconds(1);
+    Input::SetOverride(axis::kLift, 0);
+    EXPECT_GT(math::EulerAngles(plane->transform().rotation()).x, 300.f) << "nose up";
+    Input::SetOverride(axis::kSteer, 0.5f);
+    Seconds(1);
+    Input::SetOverride(axis::kSteer, 0);
+    Seconds(4);
+    EXPECT_GT(plane->transform().forward().x, 0.1f);
+}
+
+TEST_F(Flying, PlaneWithoutThrottleOrControlStaysOnTheGround) {
+    Ground();
+    PlaneController* plane = MakePlane({0, 1.25f, 0});
+    plane->canControl = false;
+    Controls(1, 0, 0);
+    Seconds(5);
+    EXPECT_TRUE(plane->isGrounded());
+    EXPECT_NEAR(plane->transform().position().z, 0.f, 0.05f);
+}
+
+TEST_F(Flying, HelicopterHoversClimbsTurnsAndFliesAlongItsHeading) {
+    Ground();
+    HelicopterController* heli = MakeHeli({0, 20, 0});
+    Seconds(3);
+    const float y0 = heli->transform().position().y;
+    EXPECT_NEAR(y0, 20.f, 0.05f) << "hovers with no input";
+    Input::SetOverride(axis::kLift, 1);
+    Seconds(2);
+    Input::SetOverride(axis::kLift, 0);
+    Seconds(2);
+    const float y1 = heli->transform().position().y;
+    EXPECT_GT(y1, y0 + 4.f);
+    Seconds(2);
+    EXPECT_NEAR(heli->transform().position().y, y1, 0.1f) << "holds the new height";
+
+    Input::SetOverride(axis::kYaw, 1);
+    Seconds(1);  // 90 degrees at 90 per second
+    Input::SetOverride(axis::kYaw, 0);
+    EXPECT_NEAR(heli->heading(), 90.f, 1.f);
+    const Vector3 p = heli->transform().position();
+    Controls(1, 0, 0);
+    Seconds(3);
+    EXPECT_GT(math::EulerAngles(heli->transform().rotation()).x, 10.f) << "nose down";
+    Controls(0, 0, 0);
+    Seconds(4);
+    const Vector3 q = heli->transform().position();
+    EXPECT_GT(q.x - p.x, 10.f) << "forward is +x after the turn";
+    EXPECT_NEAR(q.z, p.z, 0.5f);
+    EXPECT_NEAR(q.y, p.y, 0.2f);
+    EXPECT_LT(Tilt(heli->gameObject()), 1.f) << "level again in the hover";
+    // Strafing moves to its right (-z when heading +x).
+    Controls(0, 0, 1);
+    Seconds(2);
+    EXPECT_LT(heli->transform().position().z, q.z - 3.f);
+}
+
+TEST_F(Flying, ScenePrefabBuildsADrivableCar) {
+    Ground();
+    world.SetAssetsDir(CITYDRIVE_TEST_DATA);
+    const std::string scene = std::string(CITYDRIVE_TEST_DATA) + "/car_scene.json";
+    ASSERT_TRUE(world.LoadSceneNow(scene));
+    GameObject* car = world.Find("Car");
+    ASSERT_TRUE(car);
+    auto* cc = car->GetComponent<CarController>();
+    ASSERT_TRUE(cc);
+    EXPECT_FLOAT_EQ(cc->maxSpeed, 20.f);
+    EXPECT_EQ(cc->wheelFL.get(), world.Find("Car/WheelFL"));
+    Seconds(1);
+    Controls(1, 0, 0);
+    Seconds(5);
+    EXPECT_GT(car->transform().position().z, 20.f);
+    EXPECT_LE(cc->speed(), 20.5f);
+    // The wheel visual follows the wheel: below the mount, beside the body.
+    const Vector3 local =
+        car->transform().InverseTransformPoint(world.Find("Car/WheelFL")->transform().position());
+    EXPECT_NEAR(local.x, -0.8f, 1e-3f);
+    EXPECT_NEAR(local.z, 1.3f, 1e-3f);
+    EXPECT_LT(local.y, 0.6f);
+}
+
+}  // namespace
+}  // namespace cd::test
