@@ -2,6 +2,13 @@
 
 #include <epoxy/gl.h>
 
+#ifdef __linux__
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 #include "platform/input/InputDevices.h"
 #include "platform/render/Screenshot.h"
 #include "platform/services/DevLog.h"
@@ -19,6 +26,27 @@ struct ContextKind {
 // Desktop GL first; GLES for machines (and, later, phones) without it.
 constexpr ContextKind kKinds[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false, "OpenGL 3.3 core"},
                                   {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true, "OpenGL ES 3.0"}};
+
+// Mesa unloads its GL driver when the last context goes; memory the driver
+// still points to then shows up as leaked, and the next window pays for
+// loading the driver again. Pinning the loaded driver keeps it for the life
+// of the process.
+void PinGlDriver() {
+#ifdef __linux__
+    static bool pinned = false;
+    if (pinned) return;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            const size_t n = name ? std::strlen(name) : 0;
+            if (n > 7 && std::strcmp(name + n - 7, "_dri.so") == 0)
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+    pinned = true;
+#endif
+}
 
 }  // namespace
 
@@ -73,6 +101,7 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def) {
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    PinGlDriver();
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     w->contextDescription_ += std::string(" (") + (renderer ? renderer : "unknown") + ")";
     w->fullscreen_ = def.fullscreen;
