@@ -71,7 +71,7 @@ void timeController::FixedUpdate() {
         closeTimerLevel();
         if (GamePlayManager* gm = GamePlayManager::instance) gm->GameOver();
     }
-    if (GamePlayUIManager* ui = GamePlayUIManager::instance) (void)ui;
+    if (GamePlayUIManager* ui = GamePlayUIManager::instance) ui->SetTimerText(timeI);
 }
 
 void timeController::Register() {

@@ -1,5 +1,6 @@
 #include "hud/GamePlayUIManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "adkit/LumoAnalyticsManager.h"
@@ -19,6 +20,8 @@
 #include "platform/services/AppServices.h"
 #include "platform/services/DevLog.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace cd {
 namespace {
@@ -76,21 +79,56 @@ void GamePlayUIManager::Start() {
     }
 }
 
-void GamePlayUIManager::Update() {}
+// Inputs: the parking flag of vTH (taken afresh from the followed car in the
+// third stage of a three-car level). Outputs: the indicator's visibility and
+// fill, raised by 0.01 per frame while the flag is set.
+void GamePlayUIManager::Update() {
+    const VehicleTriggerHandler* handler = vTH.get();
+    GameObject* indicator = parkingImage.get();
+    if (!indicator) return;
+    if (handler && handler->parkingFlag) {
+        indicator->SetActive(true);
+        parkingFrames_ = std::min(parkingFrames_ + 1, 100);
+    } else {
+        indicator->SetActive(false);
+        parkingFrames_ = 0;
+    }
+    if (auto* image = indicator->GetComponent<Image>())
+        image->fillAmount = static_cast<float>(parkingFrames_) / 100.f;
+}
 
 // ---- Texts ----------------------------------------------------------------
 
-void GamePlayUIManager::SetPassengersCounterTextValue() {}
+void GamePlayUIManager::SetPassengersCounterTextValue() {
+    Text* t = _passengersCounterText.get();
+    if (!t) return;
+    std::string value = std::to_string(Constants::passengerCount);
+    if (Constants::gameMode == 0) {
+        GameModeParameters* mode = ChosenMode();
+        const int* target =
+            mode ? LevelData::Entry(mode->noOfPassengers, Constants::currentLevel, "noOfPassengers")
+                 : nullptr;
+        if (!target) return;
+        value += "/" + std::to_string(*target);
+    }
+    t->text = value;
+}
 
 void GamePlayUIManager::ResetPassengerCounter() {
     Constants::passengerCount = 0;
     SetPassengersCounterTextValue();
 }
 
-void GamePlayUIManager::SetGamePlayCoinsCounterText() {}
+void GamePlayUIManager::SetGamePlayCoinsCounterText() {
+    if (Text* t = _coinsText.get()) t->text = std::to_string(playerPrefz::getCash());
+}
 
 void GamePlayUIManager::SetObjective(const std::string& text) {
-    (void)text;
+    if (Text* t = _ObjectiveTxt.get()) t->text = text;
+}
+
+void GamePlayUIManager::SetTimerText(int seconds) {
+    if (Text* t = _timerText.get()) t->text = std::to_string(seconds);
 }
 
 void GamePlayUIManager::TimeIncrementWork() {
@@ -332,6 +370,9 @@ void GamePlayUIManager::SwitchPlayer(int no) {
 
 void GamePlayUIManager::ImageFading() {
     Show(_fadePanel, true);
+    if (GameObject* fade = _fadePanel.get())
+        if (auto* image = fade->GetComponent<Image>())
+            image->color = {0.f, 255.f / 255.f, 44.f / 255.f, 50.f / 255.f};
 }
 
 void GamePlayUIManager::Register() {
@@ -350,6 +391,10 @@ void GamePlayUIManager::Register() {
         .Field("bikeControls", &GamePlayUIManager::bikeControls)
         .Field("_airCraftCanvas", &GamePlayUIManager::_airCraftCanvas)
         .Field("_helicopterCanvas", &GamePlayUIManager::_helicopterCanvas)
+        .Field("_timerText", &GamePlayUIManager::_timerText)
+        .Field("_ObjectiveTxt", &GamePlayUIManager::_ObjectiveTxt)
+        .Field("_passengersCounterText", &GamePlayUIManager::_passengersCounterText)
+        .Field("_coinsText", &GamePlayUIManager::_coinsText)
         .Field("timeIncMsg", &GamePlayUIManager::timeIncMsg)
         .Field("transformationBtn", &GamePlayUIManager::transformationBtn)
         .Field("parkingImage", &GamePlayUIManager::parkingImage)
@@ -360,6 +405,7 @@ void GamePlayUIManager::Register() {
         .Method("ResetPassengerCounter", &GamePlayUIManager::ResetPassengerCounter)
         .Method("SetGamePlayCoinsCounterText", &GamePlayUIManager::SetGamePlayCoinsCounterText)
         .Method("SetObjective", &GamePlayUIManager::SetObjective)
+        .Method("SetTimerText", &GamePlayUIManager::SetTimerText)
         .Method("TimeIncrementWork", &GamePlayUIManager::TimeIncrementWork)
         .Method("ShowAds", &GamePlayUIManager::ShowAds)
         .Method("HideAds", &GamePlayUIManager::HideAds)

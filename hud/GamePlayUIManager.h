@@ -20,6 +20,7 @@
 
 namespace cd {
 
+class Text;
 class VehicleTriggerHandler;
 
 class GamePlayUIManager : public Component {
@@ -37,6 +38,10 @@ class GamePlayUIManager : public Component {
     Ref<GameObject> bikeControls;
     Ref<GameObject> _airCraftCanvas;
     Ref<GameObject> _helicopterCanvas;
+    Ref<Text> _timerText;  // written by the timer every physics step
+    Ref<Text> _ObjectiveTxt;
+    Ref<Text> _passengersCounterText;
+    Ref<Text> _coinsText;
     Ref<GameObject> timeIncMsg;
     Ref<GameObject> transformationBtn;
     Ref<GameObject> parkingImage;  // with a fillable image
@@ -52,6 +57,8 @@ class GamePlayUIManager : public Component {
     void ResetPassengerCounter();          // count to 0, then the counter text
     void SetGamePlayCoinsCounterText();    // the balance "CASH"
     void SetObjective(const std::string& text);
+    // The timer's display: `seconds` in decimal.
+    void SetTimerText(int seconds);
     // Shows the time-bonus message for 2 s of game time.
     void TimeIncrementWork();
 
@@ -93,6 +100,10 @@ class GamePlayUIManager : public Component {
 
   private:
     Routine WaitForTimeIncMsg();
+    // Frames spent with the parking flag set; the indicator's fill is this
+    // times 0.01, capped at 1 (counted as an integer so that 100 frames give
+    // exactly a full indicator).
+    int parkingFrames_ = 0;
     void PlayClick();
     void Show(const Ref<GameObject>& panel, bool on);
     // Enables the scheme of the running level's player type (resume, continue).

@@ -1,13 +1,19 @@
 #include "hud/HudTypes.h"
 
+#include "hud/GameOverScript.h"
 #include "hud/GamePlayUIManager.h"
 #include "hud/LevelChooser.h"
+#include "hud/LevelCompleteScript.h"
+#include "hud/animcash.h"
 
 namespace cd {
 
 void RegisterHudTypes() {
     GamePlayUIManager::Register();
     LevelChooser::Register();
+    LevelCompleteScript::Register();
+    GameOverScript::Register();
+    animcash::Register();
 }
 
 }  // namespace cd

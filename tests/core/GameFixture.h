@@ -35,6 +35,7 @@
 #include "platform/services/DevLog.h"
 #include "platform/services/Random.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/UiTypes.h"
 
 namespace cd::test {
 
@@ -68,6 +69,7 @@ class GameFixture : public ::testing::Test {
         AnalyticsServices::ClearSentEvents();
         RegisterEngineTypes();
         RegisterAdkitTypes();
+        RegisterUiTypes();
         RegisterCoreTypes();
         RegisterMissionTypes();
         RegisterActorTypes();

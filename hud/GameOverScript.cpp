@@ -1,0 +1,57 @@
+#include "hud/GameOverScript.h"
+
+#include <string>
+
+#include "core/Constants.h"
+#include "core/GameModeParameters.h"
+#include "core/LevelData.h"
+#include "core/playerPrefz.h"
+#include "core/timeController.h"
+#include "platform/engine/Reflection.h"
+#include "platform/ui/Text.h"
+
+namespace cd {
+
+void GameOverScript::OnEnable() {
+    if (Constants::gameMode == 0) {
+        if (GameObject* d = descriptionUI.get()) d->SetActive(true);
+        return;
+    }
+    SetCoinsText();
+    SetPessengersCountText();
+    SetCompleteTimeText();
+    for (const Ref<GameObject>* ui : {&timeUI, &passengersCountUI, &cashCountUI})
+        if (GameObject* g = ui->get()) g->SetActive(true);
+}
+
+void GameOverScript::SetCoinsText() {
+    if (Text* t = cashCountText.get()) t->text = std::to_string(playerPrefz::getCash());
+}
+
+void GameOverScript::SetPessengersCountText() {
+    if (Text* t = passengersCountText.get()) t->text = std::to_string(Constants::passengerCount);
+}
+
+void GameOverScript::SetCompleteTimeText() {
+    GameModeParameters* mode = GameModeParameters::instance;
+    const int* p =
+        mode ? LevelData::Entry(mode->playTime, Constants::currentLevel, "playTime") : nullptr;
+    if (Text* t = timeCountText.get(); t && p) t->text = std::to_string(*p - timeController::timeI);
+}
+
+void GameOverScript::Register() {
+    TypeRegistry::Get()
+        .Component<GameOverScript>("GameOverScript")
+        .Field("timeUI", &GameOverScript::timeUI)
+        .Field("passengersCountUI", &GameOverScript::passengersCountUI)
+        .Field("cashCountUI", &GameOverScript::cashCountUI)
+        .Field("descriptionUI", &GameOverScript::descriptionUI)
+        .Field("timeCountText", &GameOverScript::timeCountText)
+        .Field("passengersCountText", &GameOverScript::passengersCountText)
+        .Field("cashCountText", &GameOverScript::cashCountText)
+        .Method("SetCoinsText", &GameOverScript::SetCoinsText)
+        .Method("SetPessengersCountText", &GameOverScript::SetPessengersCountText)
+        .Method("SetCompleteTimeText", &GameOverScript::SetCompleteTimeText);
+}
+
+}  // namespace cd

@@ -1,0 +1,28 @@
+#pragma once
+// LevelCompleteScript: fills the level-complete panel each time it is shown:
+// the cash balance (the reward is already paid), the level's play time and
+// the time the player took (play time minus the whole seconds left, so
+// collected bonuses can make it negative).
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+
+namespace cd {
+
+class Text;
+
+class LevelCompleteScript : public Component {
+  public:
+    Ref<Text> coinsText;
+    Ref<Text> totalTimeText;
+    Ref<Text> completeTimeText;
+
+    void SetCoinsText();
+    void SetTotalTimeText();
+    void SetCompleteTimeText();
+
+    void OnEnable() override;
+
+    static void Register();
+};
+
+}  // namespace cd
