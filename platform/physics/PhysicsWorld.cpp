@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -165,9 +166,23 @@ struct PhysicsProxy {
     }
 };
 
+// An overlap of a trigger with something, found in the near phase.
+struct TriggerOverlap {
+    PhysicsProxy* proxy[2];
+    int child[2];
+    float distance;  // negative when the volumes overlap
+};
+
+// The dispatcher, knowing where the near phase puts trigger overlaps.
+struct OverlapDispatcher : btCollisionDispatcher {
+    explicit OverlapDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
+    std::vector<TriggerOverlap> overlaps;  // of the latest step
+};
+
 struct PhysicsBullet {
+    PhysicsBullet();
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    OverlapDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -186,6 +201,7 @@ struct PhysicsWorld::PairState {
 struct PhysicsWorld::Contact {
     PhysicsProxy* proxy[2];
     int child[2];
+    float distance;
     Vector3 point;
     Vector3 normal;  // from side 1 towards side 0
     float impulse;
@@ -230,6 +246,71 @@ bool LayerIn(const GameObject* g, int mask) {
 }
 
 }  // namespace
+
+namespace {
+
+// The convex parts of a proxy's shape in world space, with their part index.
+template <class F>
+void ForEachPart(const btCollisionObject* o, F&& f) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    const btTransform& t = o->getWorldTransform();
+    if (shape->isCompound()) {
+        const auto* c = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < c->getNumChildShapes(); ++i)
+            if (c->getChildShape(i)->isConvex())
+                f(static_cast<const btConvexShape*>(c->getChildShape(i)),
+                  t * c->getChildTransform(i), i);
+    } else if (shape->isConvex()) {
+        f(static_cast<const btConvexShape*>(shape), t, -1);
+    }
+}
+
+// Distance between two convex volumes (negative or zero when they overlap),
+// from one GJK run on the core shapes: zones only need to know whether they
+// overlap, not how deep, which spares the penetration solver.
+float ConvexGap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
+                const btTransform& tb) {
+    btGjkEpaSolver2::sResults r;
+    btVector3 guess = ta.getOrigin() - tb.getOrigin();
+    if (guess.length2() < 1e-12f) guess = btVector3(1, 0, 0);
+    if (!btGjkEpaSolver2::Distance(a, ta, b, tb, guess, r)) return -1.f;
+    return r.distance - a->getMargin() - b->getMargin();
+}
+
+// Bullet's near phase: pairs with a trigger are settled here with an overlap
+// test and never get a contact manifold; all other pairs go the usual way.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    PhysicsProxy* pa = ProxyOf(a);
+    PhysicsProxy* pb = ProxyOf(b);
+    if (!pa || !pb || !(pa->isTrigger() || pb->isTrigger())) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    TriggerOverlap best{{pa, pb}, {-1, -1}, 1e9f};
+    ForEachPart(a, [&](const btConvexShape* sa, const btTransform& ta, int ia) {
+        btVector3 amin, amax;
+        sa->getAabb(ta, amin, amax);
+        ForEachPart(b, [&](const btConvexShape* sb, const btTransform& tb, int ib) {
+            btVector3 bmin, bmax;
+            sb->getAabb(tb, bmin, bmax);
+            if (!TestAabbAgainstAabb2(amin - btVector3(0.05f, 0.05f, 0.05f),
+                                      amax + btVector3(0.05f, 0.05f, 0.05f), bmin, bmax))
+                return;
+            const float gap = ConvexGap(sa, ta, sb, tb);
+            if (gap < best.distance) best = {{pa, pb}, {ia, ib}, gap};
+        });
+    });
+    if (best.distance < 1e9f) static_cast<OverlapDispatcher&>(dispatcher).overlaps.push_back(best);
+}
+
+}  // namespace
+
+PhysicsBullet::PhysicsBullet() {
+    dispatcher.setNearCallback(&NearCallback);
+}
 
 // ---- 2. Life of the world ---------------------------------------------------
 
@@ -865,6 +946,7 @@ void PhysicsWorld::FixedStep(float dt) {
     }
 
     // 3. One Bullet step of exactly dt.
+    bt_->dispatcher.overlaps.clear();
     bt_->world.stepSimulation(dt, 0, dt);
 
     // 4. Dynamic bodies back into their transforms, then the triggers they
@@ -886,6 +968,23 @@ void PhysicsWorld::FixedStep(float dt) {
 
 void PhysicsWorld::GatherPairs() {
     std::vector<Event> exits, enters, stays, hits;
+
+    // 1. Candidates: trigger overlaps of the near phase, and the solid
+    //    contacts of Bullet's manifolds (deepest point of each).
+    std::vector<Contact> found;
+    for (const TriggerOverlap& o : bt_->dispatcher.overlaps) {
+        const bool swap = o.proxy[0]->id > o.proxy[1]->id;
+        Contact c;
+        c.proxy[0] = o.proxy[swap ? 1 : 0];
+        c.proxy[1] = o.proxy[swap ? 0 : 1];
+        c.child[0] = o.child[swap ? 1 : 0];
+        c.child[1] = o.child[swap ? 0 : 1];
+        c.distance = o.distance;
+        c.point = Vector3(0);
+        c.normal = Vector3(0, 1, 0);
+        c.impulse = 0;
+        found.push_back(c);
+    }
     btCollisionDispatcher& d = bt_->dispatcher;
     const int n = d.getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -894,26 +993,14 @@ void PhysicsWorld::GatherPairs() {
         if (count == 0) continue;
         PhysicsProxy* pa = ProxyOf(m->getBody0());
         PhysicsProxy* pb = ProxyOf(m->getBody1());
-        if (!pa || !pb || pa == pb) continue;
-        // A body's own triggers do not pair with it or with each other.
-        if (pa->bodyOf() && pa->bodyOf() == pb->bodyOf()) continue;
-        int best = -1;
-        float deepest = kPairKeepDistance;
+        if (!pa || !pb) continue;
+        int best = 0;
         float impulse = 0;
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             impulse += pt.getAppliedImpulse();
-            if (pt.getDistance() < deepest) {
-                deepest = pt.getDistance();
-                best = j;
-            }
+            if (pt.getDistance() < m->getContactPoint(best).getDistance()) best = j;
         }
-        if (best < 0) continue;
-        const std::uint64_t key = PairKey(pa->id, pb->id);
-        auto it = pairs_.find(key);
-        if (it == pairs_.end() && deepest > kPairStartDistance) continue;
-        if (it != pairs_.end() && it->second->lastSeen == steps_) continue;  // another manifold
-
         const btManifoldPoint& pt = m->getContactPoint(best);
         // Side 0 is the proxy made first, so the order of calls is stable.
         const bool swap = pa->id > pb->id;
@@ -922,10 +1009,24 @@ void PhysicsWorld::GatherPairs() {
         c.proxy[1] = swap ? pa : pb;
         c.child[0] = swap ? pt.m_index1 : pt.m_index0;
         c.child[1] = swap ? pt.m_index0 : pt.m_index1;
+        c.distance = pt.getDistance();
         c.point = FromBt(swap ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
         // Bullet's normal points from body 1 towards body 0.
         c.normal = FromBt(swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
         c.impulse = impulse;
+        found.push_back(c);
+    }
+
+    // 2. New pairs start at contact; known pairs last within the keep distance.
+    for (const Contact& c : found) {
+        if (c.proxy[0] == c.proxy[1]) continue;
+        // A body's own triggers do not pair with it or with each other.
+        if (c.proxy[0]->bodyOf() && c.proxy[0]->bodyOf() == c.proxy[1]->bodyOf()) continue;
+        const std::uint64_t key = PairKey(c.proxy[0]->id, c.proxy[1]->id);
+        auto it = pairs_.find(key);
+        if (it == pairs_.end() ? c.distance > kPairStartDistance : c.distance >= kPairKeepDistance)
+            continue;
+        if (it != pairs_.end() && it->second->lastSeen == steps_) continue;  // seen already
         const bool trigger = c.proxy[0]->isTrigger() || c.proxy[1]->isTrigger();
 
         Event e;
