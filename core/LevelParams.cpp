@@ -11,6 +11,10 @@
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Time.h"
 #include "platform/services/DevLog.h"
+#include "platform/vehicles/CarController.h"
+#include "platform/vehicles/FollowTargetCamera.h"
+#include "platform/vehicles/MinimapMarker.h"
+#include "platform/vehicles/VehicleSceneManager.h"
 
 namespace cd {
 namespace {
@@ -51,6 +55,8 @@ LevelParams::~LevelParams() {
 
 void LevelParams::Start() {
     if (Constants::currentLevel == 6) StartCoroutine(typingCour());
+    if (Helicopter)
+        if (FollowTargetCamera* camera = Helicam.get()) camera->Target = Helicop;
     if (ParkingPoint) {
         ParkingPoint_ST = true;
         ParkingCheck = 0;
@@ -66,6 +72,8 @@ void LevelParams::Start() {
         bay0->SetActive(true);
         bay1->SetActive(false);
         bay2->SetActive(false);
+        TakeControl(car1);
+        TakeControl(car2);
         Morecars_st = true;
         checkPoints[0] = bay0;
         ParkingCheck = 0;
@@ -83,6 +91,7 @@ void LevelParams::TwoStageBay() {
     GameObject* bay0 = Element(extraparkings, 0, "extraparkings");
     GameObject* bay1 = Element(extraparkings, 1, "extraparkings");
     if (!bay0 || !bay1 || !HasFirstCheckPoint()) return;
+    if (auto* marker = bay0->GetComponent<MinimapMarker>()) marker->Hide();
     bay0->SetActive(false);
     bay1->SetActive(true);
     checkPoints[0] = bay1;
@@ -95,7 +104,14 @@ bool LevelParams::HasFirstCheckPoint() {
     return false;
 }
 
+void LevelParams::TakeControl(GameObject* object) {
+    if (auto* car = object ? object->GetComponent<CarController>() : nullptr)
+        car->canControl = false;
+}
+
 void LevelParams::HandOverTo(GameObject* car) {
+    if (VehicleSceneManager* manager = VehicleSceneManager::instance)
+        manager->RegisterPlayerVehicle(car->GetComponent<CarController>());
     auto* handler = car->GetComponent<VehicleTriggerHandler>();
     GameObject* arrow = handler ? handler->Arrow.get() : nullptr;
     if (auto* pointing = arrow ? arrow->GetComponent<ArrowPointing>() : nullptr)
@@ -115,6 +131,10 @@ void LevelParams::ThreeCarChain() {
         bay1->SetActive(true);
         checkPoints[0] = bay1;
         bay0->SetActive(false);
+        if (GameModeParameters* mode = GameModeParameters::instance)
+            if (const Ref<GameObject>* own =
+                    LevelData::Entry(mode->vehicles, Constants::currentLevel, "vehicles"))
+                TakeControl(own->get());
         HandOverTo(car1);
         if (Booltruckstand) SetOn(TRUCKStand.get(), false);
         DevLog::Info("active 1");
@@ -126,6 +146,7 @@ void LevelParams::ThreeCarChain() {
         checkPoints[0] = bay2;
         Morecars_st = false;
         bay1->SetActive(false);
+        TakeControl(car1);
         HandOverTo(car2);
         DevLog::Info("active 2");
         onetimechk = false;

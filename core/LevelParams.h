@@ -18,6 +18,8 @@
 
 namespace cd {
 
+class FollowTargetCamera;
+
 class LevelParams : public Component {
   public:
     SwitchControls::Type playerType = SwitchControls::Type::vehicle;
@@ -32,9 +34,9 @@ class LevelParams : public Component {
     Ref<GameObject> TRUCKStand;  // hidden when the first car is parked
     bool ParkingPoint = false;   // two-stage parking level
     bool Helicopter = false;     // the level uses the helicopter follow camera
-    Ref<GameObject> Helicam;     // carries the FollowTargetCamera
-    Ref<GameObject> Helicop;     // what the follow camera follows
-    bool OnLast = false;         // the cut scene plays at the end, not the start
+    Ref<FollowTargetCamera> Helicam;
+    Ref<GameObject> Helicop;  // what the follow camera follows
+    bool OnLast = false;      // the cut scene plays at the end, not the start
     bool _haveCutScene = false;
     float _cutSceneDuration = 0;  // seconds of game time
     Ref<GameObject> _cutScene;    // active only while it plays
@@ -78,6 +80,8 @@ class LevelParams : public Component {
     // Hands player control to `car` (a car of the chain) and aims its arrow at
     // the new bay.
     void HandOverTo(GameObject* car);
+    // Takes player control from the car on `object` (if it carries one).
+    static void TakeControl(GameObject* object);
 };
 
 }  // namespace cd

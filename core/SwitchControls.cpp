@@ -7,6 +7,7 @@
 #include "core/LevelData.h"
 #include "hud/GamePlayUIManager.h"
 #include "platform/engine/Reflection.h"
+#include "platform/vehicles/ChaseCamera.h"
 
 namespace cd {
 namespace {
@@ -60,6 +61,9 @@ void SwitchControls::Enable(Type type) {
             SetOn(gm->_CarCamera, true);
             SetOn(actor, true);
             SetOn(ui ? ui->carCanvas.get() : nullptr, true);
+            GameObject* camera = gm->_CarCamera.get();
+            if (auto* chase = camera ? camera->GetComponent<ChaseCamera>() : nullptr)
+                chase->SetTarget(actor);
             break;
         }
         case Type::bike:

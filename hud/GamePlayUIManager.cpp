@@ -22,6 +22,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicles/ChaseCamera.h"
 
 namespace cd {
 namespace {
@@ -83,6 +84,9 @@ void GamePlayUIManager::Start() {
 // third stage of a three-car level). Outputs: the indicator's visibility and
 // fill, raised by 0.01 per frame while the flag is set.
 void GamePlayUIManager::Update() {
+    if (LevelParams::ParkingCheck == 2)
+        if (ChaseCamera* camera = car_camera.get(); camera && camera->target)
+            vTH = camera->target->GetComponent<VehicleTriggerHandler>();
     const VehicleTriggerHandler* handler = vTH.get();
     GameObject* indicator = parkingImage.get();
     if (!indicator) return;
@@ -400,6 +404,7 @@ void GamePlayUIManager::Register() {
         .Field("parkingImage", &GamePlayUIManager::parkingImage)
         .Field("planeTip", &GamePlayUIManager::planeTip)
         .Field("WhetherPanel", &GamePlayUIManager::WhetherPanel)
+        .Field("car_camera", &GamePlayUIManager::car_camera)
         .Field("vTH", &GamePlayUIManager::vTH)
         .Method("SetPassengersCounterTextValue", &GamePlayUIManager::SetPassengersCounterTextValue)
         .Method("ResetPassengerCounter", &GamePlayUIManager::ResetPassengerCounter)

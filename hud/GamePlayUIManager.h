@@ -20,6 +20,7 @@
 
 namespace cd {
 
+class ChaseCamera;
 class Text;
 class VehicleTriggerHandler;
 
@@ -47,8 +48,9 @@ class GamePlayUIManager : public Component {
     Ref<GameObject> parkingImage;  // with a fillable image
     Ref<GameObject> planeTip;
     Ref<GameObject> WhetherPanel;  // button -> WheatherPanelOff
-    Ref<VehicleTriggerHandler>
-        vTH;  // its parking flag drives the indicator; set on the first frame
+    Ref<ChaseCamera> car_camera;   // tells which vehicle it follows
+    // Its parking flag drives the indicator; set on the first frame.
+    Ref<VehicleTriggerHandler> vTH;
 
     static inline GamePlayUIManager* instance = nullptr;
 

@@ -36,6 +36,12 @@
 #include "platform/services/Random.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UiTypes.h"
+#include "platform/vehicles/CarController.h"
+#include "platform/vehicles/ChaseCamera.h"
+#include "platform/vehicles/FollowTargetCamera.h"
+#include "platform/vehicles/MinimapMarker.h"
+#include "platform/vehicles/VehicleSceneManager.h"
+#include "platform/vehicles/VehicleTypes.h"
 
 namespace cd::test {
 
@@ -70,6 +76,7 @@ class GameFixture : public ::testing::Test {
         RegisterEngineTypes();
         RegisterAdkitTypes();
         RegisterUiTypes();
+        RegisterVehicleTypes();
         RegisterCoreTypes();
         RegisterMissionTypes();
         RegisterActorTypes();

@@ -45,6 +45,12 @@ class ThreeCarChain : public LevelParamsTest {
     GameObject* ArrowTargetOf(const std::string& car) {
         return Find(car + "/Arrow")->GetComponent<ArrowPointing>()->target.get();
     }
+    bool Controlled(const std::string& car) {
+        return Find(car)->GetComponent<CarController>()->canControl;
+    }
+    GameObject* Followed() {
+        return Find("Cameras/CarCamera")->GetComponent<ChaseCamera>()->target.get();
+    }
 };
 
 TEST_F(ThreeCarChain, FirstFrameShowsBayZeroAsTheTarget) {
@@ -56,6 +62,9 @@ TEST_F(ThreeCarChain, FirstFrameShowsBayZeroAsTheTarget) {
     EXPECT_TRUE(LevelParams::Morecars_st);
     EXPECT_EQ(LevelParams::ParkingCheck, 0);
     EXPECT_TRUE(DevLog::Contains("active 0"));
+    EXPECT_TRUE(Controlled("Modes/Mode0/Car0"));
+    EXPECT_FALSE(Controlled("Modes/Mode0/Level5/Car1"));
+    EXPECT_FALSE(Controlled("Modes/Mode0/Level5/Car2"));
 }
 
 TEST_F(ThreeCarChain, AStageIsSetUpOnlyWithItsOneTimeFlagAndOnlyOnce) {
@@ -72,6 +81,10 @@ TEST_F(ThreeCarChain, AStageIsSetUpOnlyWithItsOneTimeFlagAndOnlyOnce) {
     EXPECT_FALSE(Active("Modes/Mode0/Level5/Bay0"));
     EXPECT_FALSE(Active("Modes/Mode0/Level5/Truck"));
     EXPECT_EQ(ArrowTargetOf("Modes/Mode0/Level5/Car1"), Part("Bay1"));
+    EXPECT_FALSE(Controlled("Modes/Mode0/Car0"));
+    EXPECT_TRUE(Controlled("Modes/Mode0/Level5/Car1"));
+    EXPECT_FALSE(Controlled("Modes/Mode0/Level5/Car2"));
+    EXPECT_EQ(Followed(), Part("Car1"));
     EXPECT_FALSE(LevelParams::onetimechk);
     int lines = 0;
     for (const LogLine& l : DevLog::Lines())
@@ -86,6 +99,9 @@ TEST_F(ThreeCarChain, AStageIsSetUpOnlyWithItsOneTimeFlagAndOnlyOnce) {
     EXPECT_TRUE(Active("Modes/Mode0/Level5/Bay2"));
     EXPECT_FALSE(Active("Modes/Mode0/Level5/Bay1"));
     EXPECT_EQ(ArrowTargetOf("Modes/Mode0/Level5/Car2"), Part("Bay2"));
+    EXPECT_FALSE(Controlled("Modes/Mode0/Level5/Car1"));
+    EXPECT_TRUE(Controlled("Modes/Mode0/Level5/Car2"));
+    EXPECT_EQ(Followed(), Part("Car2"));
     EXPECT_FALSE(LevelParams::Morecars_st);  // the third car's parking completes the level
     EXPECT_TRUE(DevLog::Contains("active 2"));
 }
@@ -102,6 +118,28 @@ TEST_F(LevelParamsTest, TwoStageBayAdvancesAsSoonAsTheCheckReadsOne) {
     EXPECT_TRUE(Active("Modes/Mode0/Level7/Bay1"));
     EXPECT_EQ(lp.checkPoints[0].get(), Find("Modes/Mode0/Level7/Bay1"));
     EXPECT_FALSE(LevelParams::ParkingPoint_ST);
+    EXPECT_FALSE(Find("Modes/Mode0/Level7/Bay0")->GetComponent<MinimapMarker>()->visible);
+}
+
+TEST_F(LevelParamsTest, HelicopterLevelPointsTheFollowCameraAtTheHelicopter) {
+    Start(0, 2);
+    auto* camera = Find("Cameras/HelicopterCam")->GetComponent<FollowTargetCamera>();
+    EXPECT_EQ(camera->Target.get(), nullptr);
+    Frames(1);
+    EXPECT_EQ(camera->Target.get(), Find("Helicopter"));
+}
+
+TEST_F(LevelParamsTest, WithoutAVehicleManagerTheStageStillChanges) {
+    Start(0, 5);
+    Frames(1);
+    Destroy(Find("VehicleManager"));
+    Frames(1);
+    ASSERT_EQ(VehicleSceneManager::instance, nullptr);
+    LevelParams::ParkingCheck = 1;
+    LevelParams::onetimechk = true;
+    Frames(1);
+    EXPECT_EQ(level(5).checkPoints[0].get(), Find("Modes/Mode0/Level5/Bay1"));
+    EXPECT_TRUE(DevLog::Contains("active 1"));
 }
 
 TEST_F(LevelParamsTest, ParkingStateOutlivesTheSceneUntilAParkingLevelResetsIt) {

@@ -93,6 +93,14 @@ TEST_F(SwitchControlsTest, DisableAllSkipsTheCharacterSchemeOfALevelWithoutOne) 
         EXPECT_FALSE(Active(hidden)) << hidden;
 }
 
+TEST_F(SwitchControlsTest, TheCarSchemePointsTheChaseCameraAtTheVehicle) {
+    Quiet(0);
+    auto* chase = Find("Cameras/CarCamera")->GetComponent<ChaseCamera>();
+    chase->target = nullptr;
+    controls().Enable(Type::vehicle);
+    EXPECT_EQ(chase->target.get(), Find("Modes/Mode0/Car0"));
+}
+
 TEST_F(SwitchControlsTest, EnablingTheVehicleLeavesTheCharacterSchemeOn) {
     Quiet(1);
     controls().Enable(Type::character);

@@ -75,6 +75,19 @@ TEST_F(HudTextTest, ParkingIndicatorFillsInAHundredFramesAndEmptiesAtOnce) {
     EXPECT_FLOAT_EQ(image->fillAmount, 0.1f);
 }
 
+TEST_F(HudTextTest, InTheThirdParkingStageTheIndicatorFollowsTheChasedCar) {
+    Start(0, 5);
+    Frames(1);
+    auto* car2 = Find("Modes/Mode0/Level5/Car2")->GetComponent<VehicleTriggerHandler>();
+    LevelParams::ParkingCheck = 2;
+    LevelParams::onetimechk = true;
+    Frames(1);  // the chain hands over to car 2; the camera follows it
+    car2->parkingFlag = true;
+    Frames(2);
+    EXPECT_EQ(ui().vTH.get(), car2);
+    EXPECT_TRUE(Active("HUD/ParkingImage"));
+}
+
 TEST_F(HudTextTest, CompletePanelShowsBalancePlayTimeAndTimeTaken) {
     playerPrefz::setCash(30);
     Start(0, 0);  // play time 120
