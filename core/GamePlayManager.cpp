@@ -11,6 +11,7 @@
 #include "core/playerPrefz.h"
 #include "core/timeController.h"
 #include "hud/GamePlayUIManager.h"
+#include "menus/SoundController.h"
 #include "missions/ArrowPointing.h"
 #include "missions/PassengersHandler.h"
 #include "missions/VehicleTriggerHandler.h"
@@ -78,6 +79,7 @@ void GamePlayManager::OnStartGame() {
     gameEnded = false;
     // 1. The game runs (the objective panel had frozen it).
     Time::timeScale = 1;
+    if (SoundController* sound = SoundController::instance) sound->playBGGamePlay();
 
     // 2. The chosen mode. Its configuration wakes now, and with LevelTest set
     // it replaces the chosen level, so the level is read after this.
@@ -219,6 +221,7 @@ Routine GamePlayManager::GameOverWait() {
     if (ui && ui->carCanvas) ui->carCanvas->SetActive(false);
     if (ui && ui->_LevelFailScreen) ui->_LevelFailScreen->SetActive(true);
     if (ui) ui->ShowAds();
+    if (SoundController* sound = SoundController::instance) sound->levelFailSound();
     Time::timeScale = 0;
     // The ad facade's interstitial GamePlayFail is shown here once it exists.
     LumoAnalyticsManager* analytics = LumoAnalyticsManager::Instance();
@@ -241,6 +244,7 @@ Routine GamePlayManager::GameOverWait() {
 Routine GamePlayManager::LevelEndWait(float wait) {
     co_await WaitForSeconds(wait);
     GamePlayUIManager* ui = GamePlayUIManager::instance;
+    if (SoundController* sound = SoundController::instance) sound->levelCompleteSound();
     if (SwitchControls* sc = _switchControls.get()) sc->DisableAllControls();
     if (LevelParams* level = _selectedLevel.get())
         playerPrefz::setCash(playerPrefz::getCash() + level->cashReward);

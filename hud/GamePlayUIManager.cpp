@@ -12,6 +12,7 @@
 #include "core/SwitchControls.h"
 #include "core/playerPrefz.h"
 #include "core/timeController.h"
+#include "menus/SoundController.h"
 #include "missions/CharacterTriggerHandler.h"
 #include "missions/VehicleTriggerHandler.h"
 #include "platform/engine/Reflection.h"
@@ -56,8 +57,7 @@ void GamePlayUIManager::Show(const Ref<GameObject>& panel, bool on) {
 }
 
 void GamePlayUIManager::PlayClick() {
-    // The click sound (playNormalClickSound) plays here once the sound
-    // controller exists.
+    if (SoundController* sound = SoundController::instance) sound->playNormalClickSound();
 }
 
 void GamePlayUIManager::Start() {
@@ -141,8 +141,7 @@ void GamePlayUIManager::TimeIncrementWork() {
 
 Routine GamePlayUIManager::WaitForTimeIncMsg() {
     Show(timeIncMsg, true);
-    // The time-bonus sound (playTimeIncSound) plays here once the sound
-    // controller exists.
+    if (SoundController* sound = SoundController::instance) sound->playTimeIncSound();
     co_await WaitForSeconds(2.f);
     Show(timeIncMsg, false);
 }
@@ -167,7 +166,7 @@ void GamePlayUIManager::WatchVideoPanelDisable() {
 }
 
 void GamePlayUIManager::PlayHornSound() {
-    // hornSound, once the sound controller exists.
+    if (SoundController* sound = SoundController::instance) sound->hornSound();
 }
 
 void GamePlayUIManager::WheatherPanelOff() {

@@ -6,6 +6,7 @@
 #include "core/LevelData.h"
 #include "core/LevelParams.h"
 #include "hud/GamePlayUIManager.h"
+#include "menus/SoundController.h"
 #include "missions/ArrowPointing.h"
 #include "missions/VehicleTriggerHandler.h"
 #include "platform/engine/Reflection.h"
@@ -42,6 +43,7 @@ Routine CharacterTriggerHandler::WaitForTransformation(SwitchControls::Type type
     LevelParams* level = LevelParams::instance;
     if (level) level->playerType = type;
     if (GamePlayUIManager* ui = GamePlayUIManager::instance) ui->TransformationBtnAppearance(false);
+    if (SoundController* sound = SoundController::instance) sound->playTimeIncSound();
     GamePlayManager* gm = GamePlayManager::instance;
     GameObject* vehicle = gm ? gm->_currentVehicle.get() : nullptr;
     auto* handler = vehicle ? vehicle->GetComponent<VehicleTriggerHandler>() : nullptr;
