@@ -44,7 +44,8 @@ void RenderSystem::Draw() {
         const int y1 = static_cast<int>(
             std::lround(std::clamp(r.y + r.w, 0.0f, 1.0f) * static_cast<float>(h)));
         if (x1 <= x0 || y1 <= y0) continue;
-        window_->renderer().BeginViewport(x0, y0, x1 - x0, y1 - y0);
+        // The frame was cleared for the first camera; later ones draw over it.
+        window_->renderer().SetViewport(x0, y0, x1 - x0, y1 - y0, i > 0);
         const float aspect = static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0);
         window_->renderer().DrawScene(cameras[i]->View(aspect), instances_, env);
         const RenderStats& s = window_->renderer().stats();
@@ -54,7 +55,7 @@ void RenderSystem::Draw() {
         last_.culled += s.culled;
         last_.triangles += s.triangles;
     }
-    window_->renderer().BeginViewport(0, 0, w, h);  // the UI covers the whole window
+    window_->renderer().SetViewport(0, 0, w, h);  // the UI covers the whole window
 }
 
 void RenderSystem::Present() {

@@ -287,10 +287,11 @@ void Renderer::BeginFrame(int width, int height, const RenderEnvironment& env) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void Renderer::BeginViewport(int x, int y, int width, int height) {
+void Renderer::SetViewport(int x, int y, int width, int height, bool clearDepth) {
     width = std::max(1, width);
     height = std::max(1, height);
     glViewport(x, y, width, height);
+    if (!clearDepth) return;
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, width, height);
     glDepthMask(GL_TRUE);

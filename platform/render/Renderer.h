@@ -52,8 +52,9 @@ class Renderer {
     // Sets the viewport to the drawable size and clears colour and depth.
     void BeginFrame(int width, int height, const RenderEnvironment& environment);
     // Draws from now on into this part of the framebuffer (pixels from the
-    // bottom left), with its depth cleared: for a second camera's view.
-    void BeginViewport(int x, int y, int width, int height);
+    // bottom left). With `clearDepth` its depth is cleared first, for a
+    // camera drawing over another one's view.
+    void SetViewport(int x, int y, int width, int height, bool clearDepth = false);
     // Draws the instances as seen by `camera`, then the sky and the
     // translucent ones. Instances with a non-finite matrix are skipped.
     void DrawScene(const RenderCamera& camera, std::span<const DrawInstance> instances,

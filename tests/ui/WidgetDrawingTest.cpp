@@ -118,11 +118,13 @@ TEST_F(Drawn, ATextChangeShowsInTheNextFrame) {
 }
 
 TEST_F(Drawn, ButtonsShowTheirStateOnTheirImage) {
-    Load(R"([{"name": "Go", "components": [{"component": "RectTransform", "sizeDelta": [200, 100]},
+    // Away from the middle, where an X server parks its pointer (that would be the hover look).
+    Load(
+        R"([{"name": "Go", "position": [-400, 200, 0], "components": [{"component": "RectTransform", "sizeDelta": [200, 100]},
                {"component": "Image", "sprite": "rect", "color": "#FFFFFF"}, {"component": "Button"}]}])");
-    RgbaPixel normal = ShotOf(world, *view, 1).At(640, 360);
+    RgbaPixel normal = ShotOf(world, *view, 1).At(240, 160);
     world.Find("HUD/Go")->GetComponent<Button>()->interactable = false;
-    RgbaPixel disabled = ShotOf(world, *view, 2).At(640, 360);
+    RgbaPixel disabled = ShotOf(world, *view, 2).At(240, 160);
     EXPECT_EQ(normal.r, 255);
     EXPECT_LT(disabled.r, 120) << "dimmed and half transparent over black";
 }
