@@ -4,7 +4,7 @@
 // teleport hook (a plain transform set must behave the same).
 #include <sstream>
 
-#include "PhysicsFixture.h"
+#include "../PhysicsFixture.h"
 #include "app/ScriptRunner.h"
 
 namespace cd::test {
