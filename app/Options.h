@@ -15,7 +15,10 @@ struct Options {
     bool verbose = false;          // echo the development log to standard error
     std::string assetsDir;         // scenes and packaged data; empty: build-time folder
     std::string scene;             // first scene; empty: the game's own start scene
-    std::string configUrl;         // base URL of the configuration server; empty: built in
+    std::string screenshot;        // write a PNG of the window after `frames` frames
+    bool bench = false;            // print frame-time figures and peak memory at exit
+    bool fullscreen = false;
+    std::string configUrl;  // base URL of the configuration server; empty: built in
 };
 
 }  // namespace cd

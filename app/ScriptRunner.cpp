@@ -324,7 +324,8 @@ bool ScriptRunner::Execute(const Args& a, Failure& f) {
         if (!need(2, "scene NAME|FILE.json")) return false;
         // A relative scene file is looked up beside the script first.
         std::string scene = a[1].text;
-        if (scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0 && scene[0] != '/') {
+        if (scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0 &&
+            scene[0] != '/') {
             const auto beside = std::filesystem::path(file_).parent_path() / scene;
             if (std::filesystem::exists(beside)) scene = beside.string();
         }

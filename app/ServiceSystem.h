@@ -7,7 +7,7 @@
 namespace cd {
 
 class ServiceSystem : public EngineSystem {
-public:
+  public:
     void FrameBegin() override;
 };
 

@@ -7,18 +7,22 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/GameTypes.h"
-#include "app/Options.h"
 #include "adkit/AnalyticsServices.h"
 #include "adkit/config/LumoConstants.h"
+#include "app/GameTypes.h"
+#include "app/Options.h"
 #include "app/ScriptRunner.h"
 #include "app/ServiceSystem.h"
-#include "platform/net/PackagedResources.h"
 #include "platform/engine/World.h"
+#include "platform/net/PackagedResources.h"
+#include "platform/physics/Physics.h"
 #include "platform/services/AppServices.h"
 #include "platform/services/DevLog.h"
 #include "platform/services/Random.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GameView.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -52,6 +56,11 @@ int main(int argc, char** argv) {
     app.add_flag("--verbose", opt.verbose, "Print the development log to standard error");
     app.add_option("--assets", opt.assetsDir, "Folder of scenes and packaged data");
     app.add_option("--scene", opt.scene, "First scene to load (a name or a .json path)");
+    app.add_option("--screenshot", opt.screenshot,
+                   "Write a PNG of the window after --frames N frames (default 60), then exit");
+    app.add_flag("--bench", opt.bench,
+                 "Print frame-time median, 95th and 99th percentile and peak memory at exit");
+    app.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
     app.add_option("--config-url", opt.configUrl,
                    "Base URL of the configuration server (http://HOST:PORT/)");
     CLI11_PARSE(app, argc, argv);
@@ -84,8 +93,29 @@ int main(int argc, char** argv) {
     world.AddSystem(&services);
 
     cd::ScriptHooks hooks;
+    hooks.click = [](cd::GameObject* g, std::string& err) {
+        return cd::Button::ScriptClick(g, err);
+    };
+    hooks.readText = [](cd::GameObject* g, std::string& text) {
+        return cd::Text::ScriptRead(g, text);
+    };
+    hooks.teleport = [](cd::GameObject* g, cd::GameObject* target) {
+        cd::Physics::Teleport(g, target->transform().position(), target->transform().rotation());
+    };
     hooks.events = [] { return cd::AnalyticsServices::SentEvents(); };
     hooks.clearEvents = [] { cd::AnalyticsServices::ClearSentEvents(); };
+
+    cd::GameViewOptions viewOptions;
+    viewOptions.headless = opt.headless;
+    viewOptions.fullscreen = opt.fullscreen;
+    long long frames = opt.frames;
+    if (!opt.screenshot.empty()) {
+        if (frames < 0) frames = 60;
+        viewOptions.screenshotPath = opt.screenshot;
+        viewOptions.screenshotFrame = frames;
+    }
+    auto view = cd::GameView::Open(world, viewOptions);
+
     if (!opt.script.empty()) {
         cd::ScriptRunner runner(world, hooks, opt.frameDt, std::cout, std::cerr);
         const int code = runner.RunFile(opt.script);
@@ -98,11 +128,21 @@ int main(int argc, char** argv) {
         std::cerr << "citydrive: the scene '" << first << "' could not be loaded\n";
         return 1;
     }
-    if (!opt.headless) std::cerr << "citydrive: no window in this build yet; running headless\n";
-    const long long frames = opt.frames >= 0 ? opt.frames : 600;
-    for (long long i = 0; i < frames && !cd::AppServices::QuitRequested(); ++i)
-        world.Frame(opt.frameDt);
+    // A headless run without a frame count plays ten seconds and reports.
+    const bool windowed = view->hasWindow();
+    if (!windowed && frames < 0) frames = static_cast<long long>(10.f / opt.frameDt);
+    long long ran = 0;
+    while ((frames < 0 || ran < frames) && !view->quitRequested() &&
+           !cd::AppServices::QuitRequested()) {
+        world.Frame(windowed ? view->NextFrameSeconds() : opt.frameDt);
+        ++ran;
+    }
     world.Quit();
-    std::cout << "ran " << frames << " frames of scene '" << world.sceneName() << "'\n";
+    if (!opt.screenshot.empty() && !view->screenshotWritten()) {
+        std::cerr << "citydrive: no screenshot was written to " << opt.screenshot << "\n";
+        return 1;
+    }
+    if (opt.bench) std::cout << view->BenchReport() << "\n";
+    if (!windowed) std::cout << "ran " << ran << " frames of scene '" << world.sceneName() << "'\n";
     return 0;
 }
