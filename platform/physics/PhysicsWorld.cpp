@@ -1124,10 +1124,8 @@ void PhysicsWorld::EndPairsOf(PhysicsProxy* p, bool deliver) {
 }
 
 void PhysicsWorld::Deliver(std::vector<Event>& events) {
-    ++delivering_;
     for (auto& e : events)
         DeliverOne(e);
-    --delivering_;
 }
 
 void PhysicsWorld::DeliverOne(const Event& e) {

@@ -15,10 +15,12 @@
 //      moved dynamic body is teleported with its velocities cleared
 //   3. Bullet steps once by the fixed step (vehicles update inside it)
 //   4. dynamic bodies' poses are written back to their transforms
-//   5. the overlapping pairs are read from Bullet's contact manifolds and
-//      compared with the previous step: trigger pairs give Exit (pair gone),
-//      Enter (new pair) and Stay (pair kept, not on its first step), in this
-//      order; solid pairs that are new give OnCollisionEnter
+//   5. the overlapping pairs are compared with the previous step: trigger
+//      pairs (settled in Bullet's near phase by one GJK overlap test, with no
+//      contact manifold) give Exit (pair gone), Enter (new pair) and Stay
+//      (pair kept, not on its first step), in this order; solid pairs, read
+//      from Bullet's contact manifolds, give OnCollisionEnter when new. A pair
+//      starts at contact and lasts while the volumes stay within 0.02 units
 //   6. the callbacks run on both sides: the components of the collider's
 //      object, and of its body's object when that is another one
 // Callbacks may activate, deactivate or destroy anything, including the pair's
@@ -167,7 +169,6 @@ class PhysicsWorld : public EngineSystem {
     std::unordered_map<std::uint64_t, std::unique_ptr<PairState>> pairs_;
     std::uint32_t nextId_ = 1;
     long long steps_ = 0;
-    int delivering_ = 0;
 };
 
 }  // namespace cd

@@ -65,6 +65,31 @@ TEST_F(Cars, DrivingIntoATaggedBoxReportsItsTag) {
     EXPECT_LT(car->transform().position().z, 30.f);
 }
 
+TEST_F(Cars, PedestrianOnAKinematicBodyHearsTheCarThatHitsIt) {
+    Ground();
+    GameObject* walker = world.CreateObject("Pedestrian");
+    walker->tag = "tagEnvCharacters";
+    walker->transform().SetPosition({0, 0, 25});
+    walker->SetActive(false);
+    auto* capsule = walker->AddComponent<CapsuleCollider>();
+    capsule->center = {0, 0.9f, 0};
+    capsule->radius = 0.3f;
+    capsule->height = 1.8f;
+    walker->AddComponent<Rigidbody>()->isKinematic = true;
+    walker->AddComponent<PhysicsProbe>();
+    walker->SetActive(true);
+    CarController* car = MakeCar("Car", {0, 0.5f, 0});
+    car->gameObject()->tag = "tagPlayer";
+    Seconds(1);
+    Controls(0.6f, 0, 0);
+    Seconds(5);
+    const PhysicsProbe& hit = *walker->GetComponent<PhysicsProbe>();
+    EXPECT_EQ(hit.collisionCount, 1);
+    EXPECT_EQ(hit.lastTag, "tagPlayer");
+    EXPECT_EQ(car->gameObject()->GetComponent<PhysicsProbe>()->lastTag, "tagEnvCharacters");
+    EXPECT_NEAR(walker->transform().position().z, 25.f, 1e-4f) << "kinematic: not pushed";
+}
+
 TEST_F(Cars, BrakeStopsTheCarThenReversesIt) {
     Ground();
     CarController* car = MakeCar("Car", {0, 0.5f, 0});

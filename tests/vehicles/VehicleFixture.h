@@ -10,6 +10,7 @@
 #include "platform/engine/Reflection.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsProbe.h"
 #include "platform/physics/PhysicsWorld.h"
