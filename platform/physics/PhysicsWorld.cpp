@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -1196,6 +1197,10 @@ void PhysicsWorld::DeliverOne(const Event& e) {
 namespace {
 
 struct RayFilter : btCollisionWorld::RayResultCallback {
+    // Game rays use GJK casts, which hit to within a fraction of a
+    // millimetre; the wheels' and agents' own rays keep Bullet's quicker
+    // sub-simplex cast, a few millimetres off on long rays.
+    void Precise() { m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
     int mask = -1;
     bool triggers = true;
     bool staticOnly = false;
@@ -1272,6 +1277,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vec
     const float dist = std::min(maxDistance, kLongestRay);
     const Vector3 dir = direction / len;
     RayFilter cb;
+    cb.Precise();
     cb.mask = layerMask;
     cb.triggers = hitTriggers;
     cb.from = ToBt(origin);

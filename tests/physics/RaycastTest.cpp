@@ -51,8 +51,10 @@ TEST_F(Raycast, DistanceAndPointOfTheHit) {
     Box("Wall", {0, 0, 10}, {4, 4, 1});
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
-    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
-    EXPECT_NEAR(hit.point.z, 9.5f, 1e-3f);
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+    EXPECT_NEAR(hit.point.z, 9.5f, 1e-4f);
+    ASSERT_TRUE(Physics::Raycast({0, 0, -500}, {0, 0, 1}, hit)) << "long rays are as exact";
+    EXPECT_NEAR(hit.distance, 509.5f, 1e-3f);
     EXPECT_EQ(hit.rigidbody, nullptr);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, hit));
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit)) << "no direction, no hit";
