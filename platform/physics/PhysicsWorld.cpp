@@ -335,6 +335,12 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), bt_(std::make_unique<P
 
 PhysicsWorld::~PhysicsWorld() {
     ForgetAll();
+    Detach();
+}
+
+void PhysicsWorld::Detach() {
+    if (!attached_) return;
+    attached_ = false;
     world_.RemoveSystem(this);
     auto& r = Registry();
     r.erase(std::remove_if(r.begin(), r.end(), [&](auto& e) { return e.second == this; }), r.end());
@@ -449,10 +455,18 @@ void PhysicsWorld::Unregister(Collider* c, bool deliver) {
     c->proxy_ = nullptr;
     c->childIndex_ = -1;
     if (!p) return;
-    if (p->isBody())
-        RebuildBody(p);
-    else
+    if (!p->isBody()) {
         RemoveProxy(p, deliver);
+    } else if (deliver) {
+        RebuildBody(p);
+    } else {
+        // Freed without OnDisable: the World is being torn down and the
+        // hierarchy may be half gone, so only forget the part.
+        auto& m = p->members;
+        m.erase(std::remove_if(m.begin(), m.end(),
+                               [&](const ProxyMember& pm) { return pm.collider == c; }),
+                m.end());
+    }
 }
 
 void PhysicsWorld::Register(Rigidbody* b) {
@@ -477,14 +491,18 @@ void PhysicsWorld::Unregister(Rigidbody* b, bool deliver) {
         if (!deliver) c->world_ = nullptr;  // torn down without callbacks
     }
     RemoveProxy(p, deliver);
+    if (!deliver) {
+        // Torn down: no walks through a hierarchy that may be half gone.
+        for (auto& up : proxies_)
+            if (up->carrier == b) up->carrier = nullptr;
+        return;
+    }
     // Parts that stay active become static geometry again (or parts of an
     // outer body); those going inactive unregister themselves next.
-    if (deliver) {
-        for (auto* c : members) {
-            if (c->world_ != this || !c->isActiveAndEnabled()) continue;
-            c->world_ = nullptr;
-            Register(c);
-        }
+    for (auto* c : members) {
+        if (c->world_ != this || !c->isActiveAndEnabled()) continue;
+        c->world_ = nullptr;
+        Register(c);
     }
     UpdateCarriers(b->gameObject());
 }

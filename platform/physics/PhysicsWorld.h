@@ -69,6 +69,10 @@ class PhysicsWorld : public EngineSystem {
     static PhysicsWorld* Current();
 
     World& world() const { return world_; }
+    // Leaves the World's frame loop for good. For an owner that must free
+    // the World first: the components then leave physics as they are freed,
+    // and this physics world no longer touches the World.
+    void Detach();
 
     void FixedStep(float dt) override;
     void SceneUnloaded() override;
@@ -169,6 +173,7 @@ class PhysicsWorld : public EngineSystem {
     std::unordered_map<std::uint64_t, std::unique_ptr<PairState>> pairs_;
     std::uint32_t nextId_ = 1;
     long long steps_ = 0;
+    bool attached_ = true;
 };
 
 }  // namespace cd

@@ -97,3 +97,39 @@ TEST_F(WorldLife, BodyAddedToAnObjectTakesItsCollidersAlong) {
 
 }  // namespace
 }  // namespace cd::test
+
+namespace cd::test {
+namespace {
+
+// A World torn down while its physics world still runs (the physics world
+// made in an outer scope): components leave physics from their destructors,
+// whatever order their objects are freed in.
+TEST(PhysicsWorldLife, WorldFreedUnderALivePhysicsWorldLeavesItEmpty) {
+    Time::Reset();
+    RegisterEngineTypes();
+    RegisterPhysicsTypes();
+    auto world = std::make_unique<World>();
+    auto physics = std::make_unique<PhysicsWorld>(*world);
+    GameObject* car = world->CreateObject("Car");
+    car->AddComponent<Rigidbody>();
+    GameObject* part = world->CreateObject("Part", car);
+    part->AddComponent<BoxCollider>();
+    GameObject* sensor = world->CreateObject("Sensor", car);
+    sensor->SetActive(false);
+    sensor->AddComponent<BoxCollider>()->isTrigger = true;
+    sensor->SetActive(true);
+    GameObject* zone = world->CreateObject("Zone");
+    zone->SetActive(false);
+    zone->AddComponent<BoxCollider>()->isTrigger = true;
+    zone->SetActive(true);
+    world->Frame(0.02f);
+    EXPECT_EQ(physics->objectCount(), 3);
+    physics->Detach();
+    world.reset();
+    EXPECT_EQ(physics->objectCount(), 0);
+    EXPECT_EQ(physics->triggerPairCount(), 0);
+    physics.reset();  // must not touch the freed World
+}
+
+}  // namespace
+}  // namespace cd::test
