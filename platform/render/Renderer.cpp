@@ -29,9 +29,13 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColour;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform float uGroundLevel;
 out vec3 vNormal;
 out vec4 vColour;
+out float vDepth;   // metres ahead of the camera, for the fog
+out float vHeight;  // metres above the street, for the contact shading
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -40,24 +44,26 @@ void main() {
     mat3 m = mat3(model);
     vec3 s2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
     vNormal = m * (aNormal / s2);
-    vWorld = world.xyz;
     vColour = aColour;
+    // Both are linear in the world position, so they interpolate exactly even
+    // across a road a hundred metres long.
+    vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
+    vHeight = world.y - uGroundLevel;
     gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* kLitFragment = R"(
-in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColour;
-uniform vec3 uCameraPosition;
+in float vDepth;
+in float vHeight;
 uniform vec3 uSunDirection;  // towards the sun, unit length
 uniform vec3 uSunColour;     // linear, times intensity
 uniform vec3 uAmbientSky;    // linear
 uniform vec3 uAmbientGround; // linear
 uniform vec3 uFogColour;     // linear
 uniform vec2 uFogRange;      // start, end in metres
-uniform float uGroundLevel;
 out vec4 fragColour;
 void main() {
     vec3 n = normalize(vNormal);
@@ -69,29 +75,30 @@ void main() {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     // Walls darken a little towards the street: cheap contact shading.
     float wall = 1.0 - abs(n.y);
-    float low = clamp((vWorld.y - uGroundLevel) / 2.5, 0.0, 1.0);
-    float occlusion = mix(1.0, mix(0.68, 1.0, low), wall);
+    float occlusion = 1.0 - wall * 0.32 * (1.0 - clamp(vHeight / 2.5, 0.0, 1.0));
     vec3 colour = base * (ambient * occlusion + uSunColour * sun);
-    float fog = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    float fog = clamp((vDepth - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     colour = mix(colour, uFogColour, fog * fog * (3.0 - 2.0 * fog));
     fragColour = vec4(sqrt(colour), vColour.a);
 }
 )";
 
 constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform vec3 uViewRight;    // camera right times tan(horizontal half field of view)
+uniform vec3 uViewUp;       // camera up times tan(vertical half field of view)
+uniform vec3 uViewForward;  // camera forward
+out vec3 vDirection;
 void main() {
-    // One triangle over the whole screen, at the far plane.
+    // One triangle over the whole screen, at the far plane. The view ray is
+    // linear across the screen, so the vertices can hand it over.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vDirection = uViewForward + uViewRight * p.x + uViewUp * p.y;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vDirection;
 uniform vec3 uSkyTop;       // linear
 uniform vec3 uSkyHorizon;   // linear
 uniform vec3 uSunDirection; // towards the sun
@@ -99,8 +106,7 @@ uniform vec3 uSunColour;    // linear
 uniform float uSunDisc;     // 1 draws the sun's glow
 out vec4 fragColour;
 void main() {
-    vec4 p = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec3 dir = normalize(p.xyz / p.w - uCameraPosition);
+    vec3 dir = normalize(vDirection);
     float up = clamp(dir.y, 0.0, 1.0);
     vec3 colour = mix(uSkyHorizon, uSkyTop, sqrt(up));
     float toSun = max(dot(dir, uSunDirection), 0.0);
@@ -114,7 +120,6 @@ void main() {
 }
 )";
 
-// The shaders light with gamma 2 (see kLitFragment).
 glm::vec3 Linear(const glm::vec3& srgb) {
     auto c = [](float v) {
         v = std::clamp(v, 0.0f, 1.0f);
@@ -168,6 +173,13 @@ struct Frustum {
     }
 };
 
+// World direction of a camera axis (0 right, 1 up, 2 forward): the rows of
+// the view matrix's rotation.
+glm::vec3 CameraAxis(const RenderCamera& c, int axis) {
+    const glm::mat4& v = c.view;
+    return glm::normalize(glm::vec3(v[0][axis], v[1][axis], v[2][axis]));
+}
+
 // Largest stretch of a model matrix along any axis.
 float MaxScale(const glm::mat4& m) {
     float a = glm::dot(glm::vec3(m[0]), glm::vec3(m[0]));
@@ -198,18 +210,24 @@ bool Renderer::Init(bool gles) {
         Shutdown();
         return false;
     }
-    litU_ = {lit_.Uniform("uViewProjection"), lit_.Uniform("uCameraPosition"),
-             lit_.Uniform("uSunDirection"),   lit_.Uniform("uSunColour"),
-             lit_.Uniform("uAmbientSky"),     lit_.Uniform("uAmbientGround"),
-             lit_.Uniform("uFogColour"),      lit_.Uniform("uFogRange"),
-             lit_.Uniform("uGroundLevel")};
-    skyU_ = {sky_.Uniform("uInverseViewProjection"),
-             sky_.Uniform("uCameraPosition"),
-             sky_.Uniform("uSkyTop"),
-             sky_.Uniform("uSkyHorizon"),
-             sky_.Uniform("uSunDirection"),
-             sky_.Uniform("uSunColour"),
-             sky_.Uniform("uSunDisc")};
+    litU_ = {.viewProjection = lit_.Uniform("uViewProjection"),
+             .cameraPosition = lit_.Uniform("uCameraPosition"),
+             .cameraForward = lit_.Uniform("uCameraForward"),
+             .sunDirection = lit_.Uniform("uSunDirection"),
+             .sunColour = lit_.Uniform("uSunColour"),
+             .ambientSky = lit_.Uniform("uAmbientSky"),
+             .ambientGround = lit_.Uniform("uAmbientGround"),
+             .fogColour = lit_.Uniform("uFogColour"),
+             .fogRange = lit_.Uniform("uFogRange"),
+             .groundLevel = lit_.Uniform("uGroundLevel")};
+    skyU_ = {.viewRight = sky_.Uniform("uViewRight"),
+             .viewUp = sky_.Uniform("uViewUp"),
+             .viewForward = sky_.Uniform("uViewForward"),
+             .skyTop = sky_.Uniform("uSkyTop"),
+             .skyHorizon = sky_.Uniform("uSkyHorizon"),
+             .sunDirection = sky_.Uniform("uSunDirection"),
+             .sunColour = sky_.Uniform("uSunColour"),
+             .sunDisc = sky_.Uniform("uSunDisc")};
 
     glGenBuffers(static_cast<GLsizei>(kRing), instanceBuffers_.data());
     for (size_t i = 0; i < kRing; ++i) {
@@ -339,6 +357,8 @@ void Renderer::SetLitUniforms(const RenderCamera& camera, const RenderEnvironmen
     glm::mat4 vp = camera.projection * camera.view;
     glUniformMatrix4fv(litU_.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
     glUniform3fv(litU_.cameraPosition, 1, glm::value_ptr(camera.position));
+    const glm::vec3 forward = CameraAxis(camera, 2);
+    glUniform3fv(litU_.cameraForward, 1, glm::value_ptr(forward));
     glm::vec3 sun = TowardsSun(env);
     glUniform3fv(litU_.sunDirection, 1, glm::value_ptr(sun));
     glm::vec3 sunColour = Linear(env.sunColour) * std::max(0.0f, env.sunIntensity);
@@ -356,9 +376,14 @@ void Renderer::SetLitUniforms(const RenderCamera& camera, const RenderEnvironmen
 
 void Renderer::DrawSky(const RenderCamera& camera, const RenderEnvironment& env) {
     glUseProgram(sky_.id());
-    glm::mat4 inverse = glm::inverse(camera.projection * camera.view);
-    glUniformMatrix4fv(skyU_.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform3fv(skyU_.cameraPosition, 1, glm::value_ptr(camera.position));
+    // The projection's diagonal holds 1 / tan of the half fields of view.
+    const float tanX = camera.projection[0][0] != 0 ? 1.0f / camera.projection[0][0] : 1.0f;
+    const float tanY = camera.projection[1][1] != 0 ? 1.0f / camera.projection[1][1] : 1.0f;
+    const glm::vec3 right = CameraAxis(camera, 0) * tanX, up = CameraAxis(camera, 1) * tanY,
+                    forward = CameraAxis(camera, 2);
+    glUniform3fv(skyU_.viewRight, 1, glm::value_ptr(right));
+    glUniform3fv(skyU_.viewUp, 1, glm::value_ptr(up));
+    glUniform3fv(skyU_.viewForward, 1, glm::value_ptr(forward));
     glm::vec3 top = Linear(env.skyTop), horizon = Linear(env.skyHorizon);
     glUniform3fv(skyU_.skyTop, 1, glm::value_ptr(top));
     glUniform3fv(skyU_.skyHorizon, 1, glm::value_ptr(horizon));

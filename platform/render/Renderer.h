@@ -99,12 +99,11 @@ class Renderer {
     RenderStats stats_;
 
     struct LitUniforms {
-        GLint viewProjection, cameraPosition, sunDirection, sunColour, ambientSky, ambientGround,
-            fogColour, fogRange, groundLevel;
+        GLint viewProjection, cameraPosition, cameraForward, sunDirection, sunColour, ambientSky,
+            ambientGround, fogColour, fogRange, groundLevel;
     } litU_{};
     struct SkyUniforms {
-        GLint inverseViewProjection, cameraPosition, skyTop, skyHorizon, sunDirection, sunColour,
-            sunDisc;
+        GLint viewRight, viewUp, viewForward, skyTop, skyHorizon, sunDirection, sunColour, sunDisc;
     } skyU_{};
 };
 
