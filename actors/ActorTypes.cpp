@@ -1,13 +1,47 @@
 #include "actors/ActorTypes.h"
 
+#include "actors/ActorAnimatorControllers.h"
+#include "actors/Character_Controller.h"
+#include "actors/Cursor.h"
+#include "actors/DevOverlay.h"
+#include "actors/DisableItself.h"
+#include "actors/EnvironmentCharactersBehaviourScript.h"
+#include "actors/FPS_Test_.h"
+#include "actors/InputControl.h"
+#include "actors/Material.h"
+#include "actors/MaterialHandler.h"
 #include "actors/SmoothMouseLook.h"
+#include "actors/Texture2D.h"
+#include "actors/VehicleWheelsRotation.h"
+#include "actors/cnController.h"
+#include "actors/csRotate.h"
+#include "actors/fps3.h"
+#include "actors/scriptToClose.h"
 #include "actors/smoothFollowPosition.h"
+#include "platform/animation/AnimationTypes.h"
 
 namespace cd {
 
 void RegisterActorTypes() {
-    smoothFollowPosition::Register();
+    RegisterAnimationTypes();
+    ActorAnimatorControllers::Define();
+    Cursor::Register();
+    DevOverlay::Register();
+    InputControl::Register();
     SmoothMouseLook::Register();
+    smoothFollowPosition::Register();
+    Character_Controller::Register();
+    cnController::Register();
+    EnvironmentCharactersBehaviourScript::Register();
+    VehicleWheelsRotation::Register();
+    Texture2D::Register();
+    Material::Register();
+    MaterialHandler::Register();
+    csRotate::Register();
+    DisableItself::Register();
+    scriptToClose::Register();
+    FPS_Test_::Register();
+    fps3::Register();
 }
 
 }  // namespace cd

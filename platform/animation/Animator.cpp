@@ -1,0 +1,174 @@
+#include "platform/animation/Animator.h"
+
+#include <algorithm>
+
+#include "platform/engine/Reflection.h"
+#include "platform/engine/Time.h"
+#include "platform/services/DevLog.h"
+
+namespace cd {
+namespace {
+
+GameObject* FindDescendant(GameObject* g, std::string_view name) {
+    for (int i = 0; i < g->childCount(); ++i) {
+        GameObject* c = g->GetChild(i);
+        if (c->name == name) return c;
+        if (GameObject* d = FindDescendant(c, name)) return d;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const AnimatorController* Animator::controllerDef() {
+    Resolve();
+    return def_;
+}
+
+bool Animator::Resolve() {
+    if (def_ && resolvedName_ == controller) return true;
+    def_ = AnimatorController::Find(controller);
+    resolvedName_ = controller;
+    current_ = nullptr;
+    if (!def_) {
+        if (!warnedController_)
+            DevLog::Warning("Animator on '" + gameObject()->name + "': no controller '" +
+                            controller + "'");
+        warnedController_ = true;
+        return false;
+    }
+    for (const auto& p : def_->parameters)
+        if (std::none_of(params_.begin(), params_.end(),
+                         [&](const auto& q) { return q.first == p.first; }))
+            params_.push_back(p);
+    if (!state_.empty()) current_ = def_->FindState(state_);
+    return true;
+}
+
+void Animator::Awake() {
+    FindBones();
+    if (!Resolve()) return;
+    if (!state_.empty()) return;
+    const std::string& first = entryState.empty() ? def_->entryState : entryState;
+    if (const AnimatorState* entry = def_->FindState(first))
+        Enter(*entry, false);
+    else
+        DevLog::Warning("Animator on '" + gameObject()->name + "': no entry state '" + first +
+                        "' in controller '" + def_->name + "'");
+}
+
+bool Animator::Play(const std::string& state) {
+    if (!Resolve()) return false;
+    const AnimatorState* s = def_->FindState(state);
+    if (!s) {
+        DevLog::Warning("Animator on '" + gameObject()->name + "': no state '" + state +
+                        "' in controller '" + def_->name + "'");
+        return false;
+    }
+    Enter(*s, s != current_);
+    ++playCount;
+    return true;
+}
+
+void Animator::Enter(const AnimatorState& s, bool blend) {
+    if (blend && bonesFound_ && transitionTime > 0) {
+        blendFrom_ = pose_;
+        blendLeft_ = transitionTime;
+    } else if (&s == current_) {
+        // A restart keeps a running transition going rather than snapping.
+    } else {
+        blendLeft_ = 0;
+    }
+    current_ = &s;
+    state_ = s.name;
+    stateTime_ = 0;
+}
+
+void Animator::SetFloat(const std::string& parameter, float value) {
+    for (auto& p : params_)
+        if (p.first == parameter) {
+            p.second = value;
+            return;
+        }
+    // A name the controller does not declare is kept (a script may read it),
+    // but it is most likely a typo: say so once.
+    Resolve();
+    if (def_ && !def_->HasParameter(parameter) &&
+        std::find(warnedParams_.begin(), warnedParams_.end(), parameter) == warnedParams_.end()) {
+        warnedParams_.push_back(parameter);
+        DevLog::Warning("Animator on '" + gameObject()->name + "': controller '" + def_->name +
+                        "' has no parameter '" + parameter + "'");
+    }
+    params_.emplace_back(parameter, value);
+}
+
+float Animator::GetFloat(const std::string& parameter) const {
+    for (const auto& p : params_)
+        if (p.first == parameter) return p.second;
+    return 0.f;
+}
+
+void Animator::FindBones() {
+    bonesFound_ = false;
+    for (int i = 0; i < kBoneCount; ++i) {
+        BoneSlot& slot = bones_[i];
+        GameObject* b = FindDescendant(gameObject(), HumanoidPose::BoneName(static_cast<Bone>(i)));
+        slot.object.reset(b);
+        if (!b) continue;
+        slot.restPosition = b->transform().localPosition();
+        slot.restRotation = b->transform().localRotation();
+        bonesFound_ = true;
+    }
+}
+
+void Animator::LateUpdate() {
+    if (!Resolve() || !current_) return;
+    const float dt = Time::deltaTime * speed;
+    const AnimatorState& s = *current_;
+    const float scale = s.speedParameter.empty() ? 1.f : math::Clamp01(GetFloat(s.speedParameter));
+
+    stateTime_ += dt;
+    phase_ += dt * HumanoidPose::CycleRate(s.motion, scale);
+    if (phase_ > 1000.f) phase_ -= 1000.f;  // keeps the clock's precision
+    if (blendLeft_ > 0) blendLeft_ = std::max(blendLeft_ - dt, 0.f);
+
+    HumanoidPose target = HumanoidPose::Evaluate(s.motion, stateTime_, s.length, phase_, scale);
+    pose_ = blendLeft_ > 0 && transitionTime > 0
+                ? HumanoidPose::Blend(blendFrom_, target, 1 - blendLeft_ / transitionTime)
+                : target;
+    ApplyPose();
+
+    // A finished non-looping state hands over to its next state.
+    if (!s.loop && stateTime_ >= s.length && !s.next.empty())
+        if (const AnimatorState* n = def_->FindState(s.next)) Enter(*n, true);
+}
+
+void Animator::ApplyPose() {
+    if (!bonesFound_) return;
+    for (int i = 0; i < kBoneCount; ++i) {
+        GameObject* b = bones_[i].object.get();
+        if (!b) continue;
+        const BoneOffset& o = pose_.bones[i];
+        b->transform().SetLocalPosition(bones_[i].restPosition + o.position);
+        b->transform().SetLocalRotation(bones_[i].restRotation * math::Euler(o.euler));
+    }
+}
+
+void Animator::Register() {
+    TypeRegistry::Get()
+        .Component<Animator>("Animator")
+        .Field("controller", &Animator::controller)
+        .Field("entryState", &Animator::entryState)
+        .Field("speed", &Animator::speed)
+        .Field("transitionTime", &Animator::transitionTime)
+        .Field("playCount", &Animator::playCount)
+        .Property<std::string>(
+            "currentState", [](Animator& a) { return a.currentState(); },
+            [](Animator& a, const std::string& s) { a.Play(s); })
+        .Method("Play", &Animator::Play)
+        .Method("SetFloat", &Animator::SetFloat)
+        .Method("GetFloat", &Animator::GetFloat)
+        .Method("stateTime", &Animator::stateTime);
+}
+
+}  // namespace cd
