@@ -152,3 +152,38 @@ TEST_F(ViewScene, TheMouseAndEscapeWorkThroughTheWindow) {
 
 }  // namespace
 }  // namespace cd::test
+
+namespace cd::test {
+namespace {
+
+TEST_F(ViewScene, F11TogglesFullscreenAndTheCanvasFollowsTheWindowSize) {
+    Frames(1);
+    Window& w = *view->window();
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.scancode = SDL_SCANCODE_F11;
+    f11.key.keysym.sym = SDLK_F11;
+    Push(f11);
+    Frames(1);
+    EXPECT_TRUE(w.fullscreen());
+    f11.type = SDL_KEYUP;
+    Push(f11);
+    f11.type = SDL_KEYDOWN;
+    Push(f11);
+    Frames(1);
+    EXPECT_FALSE(w.fullscreen());
+
+    // Half the window: the HUD is laid out at half the scale, in the same places.
+    SDL_SetWindowSize(w.sdlWindow(), 640, 360);
+    Frames(2);
+    ASSERT_EQ(w.width(), 640);
+    const UiElement* timer = view->ui().Find(world.Find("HUD/TimerPanel"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_NEAR(timer->screen.min.x, 10, 0.5f);
+    EXPECT_NEAR(timer->screen.min.y, 10, 0.5f);
+    EXPECT_NEAR(timer->screen.Size().x, 118, 0.5f);
+    EXPECT_NEAR(timer->pixelsPerUnit, 0.5f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace cd::test
