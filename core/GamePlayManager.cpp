@@ -56,15 +56,6 @@ void GamePlayManager::Awake() {
     _switchControls = GetComponent<SwitchControls>();
 }
 
-void GamePlayManager::OnEnable() {
-    // Gameplay runs without banners; the ad facade's hideBanner / hideBanner2
-    // are called here once the facade exists.
-}
-
-void GamePlayManager::Start() {
-    // The cross-promotion icons are hidden here once that controller exists.
-}
-
 GamePlayManager::~GamePlayManager() {
     if (instance == this) instance = nullptr;
 }
@@ -223,7 +214,6 @@ Routine GamePlayManager::GameOverWait() {
     if (ui) ui->ShowAds();
     if (SoundController* sound = SoundController::instance) sound->levelFailSound();
     Time::timeScale = 0;
-    // The ad facade's interstitial GamePlayFail is shown here once it exists.
     LumoAnalyticsManager* analytics = LumoAnalyticsManager::Instance();
     GameModeParameters* mode = _currentMode.get();
     if (mode && mode->_haveLevels) {
@@ -264,7 +254,6 @@ Routine GamePlayManager::LevelEndWait(float wait) {
             analytics->LogEvent(
                 analytics->getStringFromEventType(LumoAnalyticsEvent::RateUsInGame, 0));
     }
-    // The ad facade's interstitial GamePlayComplete is shown here once it exists.
     if (analytics) analytics->LogEvent(LumoAnalyticsEvent::LevelComplete, L + 1);
 }
 

@@ -14,6 +14,11 @@
 // during that wait would pay the reward twice.
 //
 // The last manager woken is `instance`; the same object carries SwitchControls.
+//
+// Not yet called, as their services do not exist in this build: the ad
+// facade (both banners hidden when the manager becomes active, the
+// GamePlayFail / GamePlayComplete interstitials at the ends) and the
+// cross-promotion icons (hidden on the first frame).
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -62,8 +67,6 @@ class GamePlayManager : public Component {
 
     ~GamePlayManager() override;
     void Awake() override;
-    void OnEnable() override;
-    void Start() override;
 
     static void Register();
 
