@@ -16,6 +16,7 @@
 #include "platform/engine/World.h"
 #include "platform/net/PackagedResources.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/services/AppServices.h"
 #include "platform/services/DevLog.h"
 #include "platform/services/Random.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
 
     cd::RegisterAllTypes();
     cd::World world;
+    cd::PhysicsWorld physics(world);
     if (!opt.assetsDir.empty()) world.SetAssetsDir(opt.assetsDir);
     cd::ServiceSystem services;
     world.AddSystem(&services);
