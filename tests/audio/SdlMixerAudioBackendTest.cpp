@@ -61,7 +61,9 @@ TEST_F(SdlMixerDevice, APlayedClipReachesTheOutputAndEnds) {
     device->SetVolume(s, 1.0f);
     device->Play(s, 0, false);
     EXPECT_TRUE(device->IsPlaying(s));
-    SDL_Delay(400);  // the click is 70 ms long
+    // The click is 70 ms long; a loaded machine may mix late, so allow
+    // seconds before calling it stuck.
+    for (int waited = 0; device->IsPlaying(s) && waited < 5000; waited += 20) SDL_Delay(20);
     EXPECT_FALSE(device->IsPlaying(s));
     device.reset();  // closes the device and flushes the file
     std::vector<int16_t> out = ReadSamples(path_);
