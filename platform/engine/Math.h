@@ -3,7 +3,9 @@
 // Euler angles are in degrees and apply about Z, then X, then Y, so
 // Euler(pitch, yaw, roll) turns forward (0,0,1) by yaw about up and tilts it
 // down for a positive pitch.
+#ifndef GLM_FORCE_XYZW_ONLY
 #define GLM_FORCE_XYZW_ONLY
+#endif
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
