@@ -63,7 +63,8 @@ TEST_F(SdlMixerDevice, APlayedClipReachesTheOutputAndEnds) {
     EXPECT_TRUE(device->IsPlaying(s));
     // The click is 70 ms long; a loaded machine may mix late, so allow
     // seconds before calling it stuck.
-    for (int waited = 0; device->IsPlaying(s) && waited < 5000; waited += 20) SDL_Delay(20);
+    for (int waited = 0; device->IsPlaying(s) && waited < 5000; waited += 20)
+        SDL_Delay(20);
     EXPECT_FALSE(device->IsPlaying(s));
     device.reset();  // closes the device and flushes the file
     std::vector<int16_t> out = ReadSamples(path_);
