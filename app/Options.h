@@ -18,6 +18,7 @@ struct Options {
     std::string screenshot;        // write a PNG of the window after `frames` frames
     bool bench = false;            // print frame-time figures and peak memory at exit
     bool fullscreen = false;
+    bool window = false;    // open the window for a script too (for `screenshot`)
     std::string configUrl;  // base URL of the configuration server; empty: built in
 };
 

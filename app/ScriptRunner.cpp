@@ -404,6 +404,14 @@ bool ScriptRunner::Execute(const Args& a, Failure& f) {
         g->SetActive(on);
         return true;
     }
+    if (cmd == "screenshot") {
+        if (!need(2, "screenshot FILE.png")) return false;
+        if (!hooks_.screenshot)
+            return f = Malformed("screenshot is not available in this build"), false;
+        std::string err;
+        if (!hooks_.screenshot(a[1].text, err)) return f = Malformed("screenshot: " + err), false;
+        return true;
+    }
     if (cmd == "expect") return Expect(a, f);
     if (cmd == "clear") {
         if (!need(2, "clear log|events|urls")) return false;

@@ -33,6 +33,9 @@ struct ScriptHooks {
     // Analytics events sent so far (since the last clear), and forgetting them.
     std::function<std::vector<std::string>()> events;
     std::function<void()> clearEvents;
+    // Draws one frame and writes it to `path` as a PNG; false with `err` when
+    // there is no window.
+    std::function<bool(const std::string& path, std::string& err)> screenshot;
 };
 
 class ScriptRunner {

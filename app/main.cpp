@@ -62,13 +62,15 @@ int main(int argc, char** argv) {
     app.add_flag("--bench", opt.bench,
                  "Print frame-time median, 95th and 99th percentile and peak memory at exit");
     app.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
+    app.add_flag("--window", opt.window,
+                 "Open the window while a script runs (for its screenshot command)");
     app.add_option("--config-url", opt.configUrl,
                    "Base URL of the configuration server (http://HOST:PORT/)");
     CLI11_PARSE(app, argc, argv);
 
     cd::DevLog::SetEcho(opt.verbose);
     if (opt.seed) cd::Random::Seed(*opt.seed);
-    if (!opt.script.empty()) opt.headless = true;
+    if (!opt.script.empty() && !opt.window) opt.headless = true;
 
     // A script starts from an empty store, and records analytics events
     // instead of writing them, unless a data folder is named.
@@ -117,6 +119,17 @@ int main(int argc, char** argv) {
         viewOptions.screenshotFrame = frames;
     }
     auto view = cd::GameView::Open(world, viewOptions);
+
+    hooks.screenshot = [&](const std::string& path, std::string& err) {
+        if (!view->hasWindow()) {
+            err = "there is no window (run the script with --window)";
+            return false;
+        }
+        view->render().RequestScreenshot(path, view->render().framesDrawn() + 1);
+        world.Frame(opt.frameDt);
+        if (!view->screenshotWritten()) err = "could not write " + path;
+        return view->screenshotWritten();
+    };
 
     if (!opt.script.empty()) {
         cd::ScriptRunner runner(world, hooks, opt.frameDt, std::cout, std::cerr);
