@@ -114,6 +114,7 @@ void Animator::FindBones() {
         BoneSlot& slot = bones_[i];
         GameObject* b = FindDescendant(gameObject(), HumanoidPose::BoneName(static_cast<Bone>(i)));
         slot.object.reset(b);
+        slot.written = false;
         if (!b) continue;
         slot.restPosition = b->transform().localPosition();
         slot.restRotation = b->transform().localRotation();
@@ -145,12 +146,20 @@ void Animator::LateUpdate() {
 
 void Animator::ApplyPose() {
     if (!bonesFound_) return;
+    // Only what changed is written: every write re-stamps the bone's whole
+    // subtree of meshes, and a held pose (a fall, a stance) changes nothing.
     for (int i = 0; i < kBoneCount; ++i) {
-        GameObject* b = bones_[i].object.get();
+        BoneSlot& slot = bones_[i];
+        GameObject* b = slot.object.get();
         if (!b) continue;
         const BoneOffset& o = pose_.bones[i];
-        b->transform().SetLocalPosition(bones_[i].restPosition + o.position);
-        b->transform().SetLocalRotation(bones_[i].restRotation * math::Euler(o.euler));
+        Transform& t = b->transform();
+        if (!slot.written || o.position != slot.applied.position)
+            t.SetLocalPosition(slot.restPosition + o.position);
+        if (!slot.written || o.euler != slot.applied.euler)
+            t.SetLocalRotation(slot.restRotation * math::Euler(o.euler));
+        slot.applied = o;
+        slot.written = true;
     }
 }
 

@@ -61,6 +61,8 @@ class Animator : public Component {
         Ref<GameObject> object;
         Vector3 restPosition{0, 0, 0};
         Quaternion restRotation{1, 0, 0, 0};
+        BoneOffset applied;  // the offset last written
+        bool written = false;
     };
     bool Resolve();
     void Enter(const AnimatorState& s, bool blend);
