@@ -1,5 +1,7 @@
 #include "missions/CharacterTriggerHandler.h"
 
+#include <charconv>
+
 #include "core/Constants.h"
 #include "core/GameModeParameters.h"
 #include "core/GamePlayManager.h"
@@ -8,14 +10,41 @@
 #include "hud/GamePlayUIManager.h"
 #include "menus/SoundController.h"
 #include "missions/ArrowPointing.h"
+#include "missions/PassengersHandler.h"
 #include "missions/VehicleTriggerHandler.h"
+#include "platform/animation/Animator.h"
 #include "platform/engine/Reflection.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/DevLog.h"
 
 namespace cd {
+namespace {
+void Show(const std::vector<Ref<GameObject>>& list, int i, bool on) {
+    if (GameObject* g = list[static_cast<size_t>(i)].get()) g->SetActive(on);
+}
+// A whole decimal number and nothing else ("2"; not "", "x", "2b", "+2").
+std::optional<int> ParseDecimal(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+}  // namespace
+
+void CharacterTriggerHandler::Start() {
+    _animator = GetComponent<Animator>();
+    _passengerHandler = GetComponent<PassengersHandler>();
+}
+
+PassengersHandler* CharacterTriggerHandler::Passengers() {
+    if (!_passengerHandler) _passengerHandler = GetComponent<PassengersHandler>();
+    return _passengerHandler.get();
+}
 
 void CharacterTriggerHandler::PlayerTransformationWork() {
+    if (!_animator) _animator = GetComponent<Animator>();
+    if (Animator* animator = _animator.get()) animator->Play("Transform");
     GamePlayManager* gm = GamePlayManager::instance;
     GameObject* vehicle = gm ? gm->_currentVehicle.get() : nullptr;
     auto* handler = vehicle ? vehicle->GetComponent<VehicleTriggerHandler>() : nullptr;
@@ -56,13 +85,95 @@ Routine CharacterTriggerHandler::WaitForTransformation(SwitchControls::Type type
     }
 }
 
+std::optional<int> CharacterTriggerHandler::PassengerNumber(const GameObject* zone) {
+    const GameObject* parent = zone->parent();
+    const GameObject* numberObject =
+        parent && parent->childCount() > 0 ? parent->GetChild(0) : nullptr;
+    if (!numberObject) {
+        DevLog::Error("passenger zone '" + zone->Path() +
+                      "' has no number object (its parent's first child)");
+        return std::nullopt;
+    }
+    const std::optional<int> n = ParseDecimal(numberObject->name);
+    if (!n) {
+        DevLog::Error("passenger zone '" + zone->Path() + "': number object '" +
+                      numberObject->name + "' is not a decimal number");
+        return std::nullopt;
+    }
+    PassengersHandler* passengers = Passengers();
+    const int seats = passengers ? static_cast<int>(passengers->sittingPassengers.size()) : 0;
+    const int spots = passengers ? static_cast<int>(passengers->passengerAtDestination.size()) : 0;
+    const bool dropOff = zone->CompareTag(Constants::tagPassengersDestinationPoint);
+    if (*n < 0 || *n >= seats || (dropOff && *n >= spots)) {
+        DevLog::Error("passenger zone '" + zone->Path() + "': passenger " + numberObject->name +
+                      " is outside the passenger lists of '" + gameObject()->name + "'");
+        return std::nullopt;
+    }
+    return n;
+}
+
+void CharacterTriggerHandler::Pickup(const GameObject* zone) {
+    const std::optional<int> n = PassengerNumber(zone);
+    if (!n) return;
+    Show(Passengers()->sittingPassengers, *n, true);
+    LevelParams* level = LevelParams::instance;
+    if (level && !level->standingPassengers.empty())
+        Show(level->standingPassengers, 0, false);
+    else
+        DevLog::Error("on-foot pickup: the running level has no standingPassengers 0");
+}
+
+void CharacterTriggerHandler::DropOff(const GameObject* zone) {
+    if (!PassengerNumber(zone)) return;
+    const GameObject* numberObject = zone->parent()->GetChild(0);
+    StartCoroutine(WaitForPassengersDestination(numberObject->name));
+}
+
+Routine CharacterTriggerHandler::WaitForPassengersDestination(std::string name) {
+    // The number was checked against the lists when the zone was entered.
+    const int n = *ParseDecimal(name);
+    if (PassengersHandler* passengers = Passengers()) {
+        Show(passengers->sittingPassengers, n, false);
+        Show(passengers->passengerAtDestination, n, true);
+    }
+    co_await WaitForSeconds(1.f);
+    if (GamePlayManager* gm = GamePlayManager::instance) gm->GameComplete();
+}
+
+void CharacterTriggerHandler::AdvanceCheckpoint() {
+    LevelParams* level = LevelParams::instance;
+    if (!level) return;
+    const int count = static_cast<int>(level->checkPoints.size());
+    if (checkPointIndex < 0 || checkPointIndex >= count) {
+        DevLog::Error("on-foot checkpoint " + std::to_string(checkPointIndex) +
+                      " is outside the level's checkPoints (" + std::to_string(count) + ")");
+        return;
+    }
+    Show(level->checkPoints, checkPointIndex, false);
+    if (checkPointIndex < count - 1) ++checkPointIndex;
+    Show(level->checkPoints, checkPointIndex, true);
+}
+
+// Each tag test runs in turn (a zone carries one tag, so one applies).
 void CharacterTriggerHandler::OnTriggerEnter(Collider& other) {
-    const GameObject* zone = other.gameObject();
+    GameObject* zone = other.gameObject();
+    if (zone->CompareTag(Constants::tagPassengersPoint)) Pickup(zone);
+    if (zone->CompareTag(Constants::tagPassengersDestinationPoint)) DropOff(zone);
+    if (zone->CompareTag(Constants::tagTimeIncPoint))
+        VehicleTriggerHandler::TakeTimeBonus(*this, zone);
     if (zone->CompareTag(Constants::tagDestination))
         if (GamePlayManager* gm = GamePlayManager::instance) gm->GameComplete();
+    if (zone->CompareTag(Constants::tagVehiclePoint))
+        if (GamePlayManager* gm = GamePlayManager::instance)
+            if (SwitchControls* sc = gm->_switchControls.get()) {
+                sc->Disable(SwitchControls::Type::character);
+                sc->Disable(SwitchControls::Type::bike);
+                sc->Enable(SwitchControls::Type::vehicle);
+            }
     if (zone->CompareTag(Constants::tagRobotTransformationPoint))
         if (GamePlayUIManager* ui = GamePlayUIManager::instance)
             ui->TransformationBtnAppearance(true);
+    if (zone->CompareTag(Constants::tagCheckPoint)) AdvanceCheckpoint();
 }
 
 void CharacterTriggerHandler::OnTriggerExit(Collider& other) {

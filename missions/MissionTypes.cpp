@@ -2,8 +2,12 @@
 
 #include "missions/ArrowPointing.h"
 #include "missions/CharacterTriggerHandler.h"
+#include "missions/Checkpoint.h"
+#include "missions/CheckpointController.h"
+#include "missions/LookAtTargetController.h"
 #include "missions/PassengersHandler.h"
 #include "missions/VehicleTriggerHandler.h"
+#include "missions/carpickup.h"
 
 namespace cd {
 
@@ -12,6 +16,10 @@ void RegisterMissionTypes() {
     PassengersHandler::Register();
     VehicleTriggerHandler::Register();
     CharacterTriggerHandler::Register();
+    Checkpoint::Register();
+    CheckpointController::Register();
+    LookAtTargetController::Register();
+    carpickup::Register();
 }
 
 }  // namespace cd

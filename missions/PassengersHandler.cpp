@@ -1,5 +1,10 @@
 #include "missions/PassengersHandler.h"
 
+#include "core/Constants.h"
+#include "core/LevelParams.h"
+#include "core/playerPrefz.h"
+#include "core/timeController.h"
+#include "hud/GamePlayUIManager.h"
 #include "platform/engine/Reflection.h"
 #include "platform/services/DevLog.h"
 #include "platform/services/Random.h"
@@ -13,7 +18,45 @@ void PassengersHandler::StandingPassengerEnabling() {
         return;
     }
     index = Random::Range(0, static_cast<int>(standingPassengers.size()) - 1);
-    if (GameObject* p = standingPassengers[static_cast<size_t>(index)].get()) p->SetActive(true);
+    SetShown(standingPassengers, index, true, "standingPassengers");
+}
+
+void PassengersHandler::SittingPassengersEnabling() {
+    if (Constants::gameMode != 0) {
+        SetShown(standingPassengers, index, false, "standingPassengers");
+        SetShown(sittingPassengers, 0, true, "sittingPassengers");
+        SetShown(passengersDestination, index, true, "passengersDestination");
+        return;
+    }
+    LevelParams* level = LevelParams::instance;
+    if (!level) {
+        DevLog::Error("a passenger boards in the mode with levels, but no level is running");
+        return;
+    }
+    SetShown(level->standingPassengers, index, false, "the level's standingPassengers");
+    SetShown(level->sittingPassengers, 0, true, "the level's sittingPassengers");
+}
+
+void PassengersHandler::PassengersDestination() {
+    SetShown(sittingPassengers, 0, false, "sittingPassengers");
+    SetShown(passengersDestination, index, false, "passengersDestination");
+    if (timeController* timer = timeController::instance) timer->inc_Check = true;
+    playerPrefz::setCash(playerPrefz::getCash() + kDeliveryCash);
+    if (GamePlayUIManager* ui = GamePlayUIManager::instance) {
+        ui->SetGamePlayCoinsCounterText();
+        ui->SetPassengersCounterTextValue();
+    }
+    StandingPassengerEnabling();
+}
+
+void PassengersHandler::SetShown(const std::vector<Ref<GameObject>>& list, int i, bool on,
+                                 const char* what) {
+    if (i < 0 || static_cast<size_t>(i) >= list.size()) {
+        DevLog::Error("PassengersHandler on '" + gameObject()->name + "': " + what +
+                      " has no entry " + std::to_string(i));
+        return;
+    }
+    if (GameObject* g = list[static_cast<size_t>(i)].get()) g->SetActive(on);
 }
 
 void PassengersHandler::Register() {
@@ -24,7 +67,9 @@ void PassengersHandler::Register() {
         .Field("passengersDestination", &PassengersHandler::passengersDestination)
         .Field("passengerAtDestination", &PassengersHandler::passengerAtDestination)
         .Field("index", &PassengersHandler::index)
-        .Method("StandingPassengerEnabling", &PassengersHandler::StandingPassengerEnabling);
+        .Method("StandingPassengerEnabling", &PassengersHandler::StandingPassengerEnabling)
+        .Method("SittingPassengersEnabling", &PassengersHandler::SittingPassengersEnabling)
+        .Method("PassengersDestination", &PassengersHandler::PassengersDestination);
 }
 
 }  // namespace cd

@@ -1,11 +1,34 @@
 #pragma once
 // VehicleTriggerHandler: the player vehicle's side of a mission (car, bike,
-// plane, helicopter). This holds the vehicle's mission state, which scheme
-// it belongs to, its guiding arrow, and the turn back into the walking
-// character, and the zone reactions of the trigger callbacks.
+// plane, helicopter). It turns the tagged zones the vehicle drives into, and
+// the bodies it hits, into mission events: passenger pickup and drop-off,
+// time bonuses, the checkpoint chain with its guiding arrow, parking, the
+// destination, the walk-to-drive switch, the transformation button, and the
+// failures by obstacle and water.
+//
+// Zone timing (all in game time, so it stands still while paused). The zone
+// stay starts one routine instance per physics step:
+//   pickup    every instance zeroes passengerTimeCounter, then ticks it once
+//             a second for three seconds while passengerFlag is set; at its
+//             third tick an instance boards a passenger when the count is 3
+//             or more. Instances resume newest first within a frame, so in
+//             a continuous stay the count of the instances started 1, 2 and
+//             3 s ago completes on the instance started 3 s ago: boarding
+//             after about 3 s. Leaving clears passengerFlag; an instance
+//             boards only while passengerFlag is still set, so ticks of a
+//             drop-off reached soon after leaving never board anybody.
+//   drop-off  every instance waits 1 s and ticks the same counter; the one
+//             that finds it at exactly 4 delivers (the fifth instance, a
+//             little over 1 s after entering). Leaving zeroes the counter;
+//             the zone hidden by its own delivery does not, so a visit
+//             delivers once.
+//   parking   three half-second ticks; an ordinary parking counts only while
+//             parkingFlag is set (1.5 s inside completes the level), a
+//             parking stage of a multi-car or two-stage level counts anyway.
 #include "core/SwitchControls.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
 
 namespace cd {
 
@@ -24,12 +47,31 @@ class VehicleTriggerHandler : public Component {
     // chain moved from checkpoint 0 to checkpoint 1 with the arrow on it.
     void PlayerTransformationWork();
 
-    // Zone reactions: the destination completes the level; a transformation
-    // zone shows the transformation button while the vehicle is inside.
+    // The plane's proximity tip: shown between 500 and 1000 units from the
+    // level's first checkpoint, hidden inside 500, left alone otherwise.
+    void Update() override;
     void OnTriggerEnter(Collider& other) override;
+    void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
+    // An obstacle hit vibrates the device and fails the level.
+    void OnCollisionEnter(Collision& collision) override;
+
+    // A time-bonus zone taken by `owner` (vehicle or walker): when the whole
+    // seconds left are below the level's play time, flags the timer's bonus
+    // and hides `zone` for 20 s of game time (a routine of `owner`); else
+    // nothing, and the zone stays. True when the bonus was taken.
+    static bool TakeTimeBonus(Component& owner, GameObject* zone);
+    // The seconds a taken time-bonus zone stays hidden.
+    static constexpr float kTimeBonusCooldown = 20.f;
 
     static void Register();
+
+  private:
+    Routine WaitForPassengers();
+    Routine WaitForDestination();
+    Routine WaitForParking();
+    static Routine WaitForIt(Ref<GameObject> zone);
+    void AdvanceCheckpoint();
 };
 
 }  // namespace cd
