@@ -9,6 +9,7 @@
 
 #include "adkit/AnalyticsServices.h"
 #include "adkit/config/LumoConstants.h"
+#include "app/AttractMode.h"
 #include "app/GameTypes.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
@@ -138,12 +139,19 @@ int main(int argc, char** argv) {
         return code;
     }
 
+    // Headless without a scene or a frame count: the autopilot plays level 1.
+    if (!view->hasWindow() && opt.scene.empty() && frames < 0) {
+        const int code = cd::RunAttractMode(world, opt.frameDt, 180.f, std::cout);
+        world.Quit();
+        return code;
+    }
+
     const std::string first = opt.scene.empty() ? StartScene(world) : opt.scene;
     if (!first.empty() && !world.LoadSceneNow(first)) {
         std::cerr << "citydrive: the scene '" << first << "' could not be loaded\n";
         return 1;
     }
-    // A headless run without a frame count plays ten seconds and reports.
+    // A headless run of a named scene without a frame count plays ten seconds.
     const bool windowed = view->hasWindow();
     if (!windowed && frames < 0) frames = static_cast<long long>(10.f / opt.frameDt);
     long long ran = 0;
