@@ -1283,6 +1283,23 @@ struct SweepFilter : btCollisionWorld::ClosestConvexResultCallback {
     }
 };
 
+// Sweeps `shape` from `from` to `to` through `world`; the filter decides what
+// may be hit. The closest hit as a SweepHit, or nothing.
+std::optional<PhysicsWorld::SweepHit> Sweep(btCollisionWorld& world, const btConvexShape& shape,
+                                            const Vector3& from, const Vector3& to,
+                                            SweepFilter& cb) {
+    const btTransform a(btQuaternion::getIdentity(), ToBt(from));
+    const btTransform b(btQuaternion::getIdentity(), ToBt(to));
+    world.convexSweepTest(&shape, a, b, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    PhysicsWorld::SweepHit h;
+    h.fraction = cb.m_closestHitFraction;
+    h.point = FromBt(cb.m_hitPointWorld);
+    h.normal = FromBt(cb.m_hitNormalWorld.normalized());
+    h.collider = cb.collider;
+    return h;
+}
+
 }  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction,
@@ -1321,16 +1338,7 @@ std::optional<PhysicsWorld::SweepHit> PhysicsWorld::SweepCapsule(float radius, f
     SweepFilter cb(ToBt(from), ToBt(to));
     cb.self = self;
     cb.skipLeaving = true;
-    const btTransform a(btQuaternion::getIdentity(), ToBt(from));
-    const btTransform b(btQuaternion::getIdentity(), ToBt(to));
-    bt_->world.convexSweepTest(&shape, a, b, cb);
-    if (!cb.hasHit()) return std::nullopt;
-    SweepHit h;
-    h.fraction = cb.m_closestHitFraction;
-    h.point = FromBt(cb.m_hitPointWorld);
-    h.normal = FromBt(cb.m_hitNormalWorld.normalized());
-    h.collider = cb.collider;
-    return h;
+    return Sweep(bt_->world, shape, from, to, cb);
 }
 
 std::optional<PhysicsWorld::SweepHit> PhysicsWorld::SweepSphereStatic(
@@ -1341,16 +1349,7 @@ std::optional<PhysicsWorld::SweepHit> PhysicsWorld::SweepSphereStatic(
     cb.staticOnly = true;
     cb.ignoreRoot = ignore;
     cb.skipLeaving = true;
-    const btTransform a(btQuaternion::getIdentity(), ToBt(from));
-    const btTransform b(btQuaternion::getIdentity(), ToBt(to));
-    bt_->world.convexSweepTest(&shape, a, b, cb);
-    if (!cb.hasHit()) return std::nullopt;
-    SweepHit h;
-    h.fraction = cb.m_closestHitFraction;
-    h.point = FromBt(cb.m_hitPointWorld);
-    h.normal = FromBt(cb.m_hitNormalWorld.normalized());
-    h.collider = cb.collider;
-    return h;
+    return Sweep(bt_->world, shape, from, to, cb);
 }
 
 std::optional<PhysicsWorld::SweepHit> PhysicsWorld::RayStatic(const Vector3& from,
