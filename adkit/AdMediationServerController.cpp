@@ -1,5 +1,6 @@
 #include "adkit/AdMediationServerController.h"
 
+#include "adkit/ConfigDownload.h"
 #include "adkit/LumoAdsManager.h"
 #include "adkit/LumoAllPluginsDonotDestroy.h"
 #include "adkit/LumoLogsManager.h"
@@ -33,20 +34,11 @@ void AdMediationServerController::DownloadAdsData(LumoAdsManager& manager) {
     // 3.-5. One document per package; the random query only defeats caches.
     baseURL += AdsMediationURL;
     packagesURL = std::string(AppServices::PackageIdentifier()) + ".json";
-    HttpRequest request(HttpRequestDef{baseURL + packagesURL + LumoQuery::RandomSuffix()});
-    manager.GetAdsJson(request);
-
-    // 6.-8. Outcome.
-    if (request.IsHttpError()) {
-        log.DebugLogError(*manager.gameObject(), request.Error());
-        log.DebugLogError(kSelf, "Package Name: " + packagesURL + " not Found On Server");
-        manager.ReadJsonAdsDataFromFile();
-    } else if (request.IsNetworkError()) {
-        log.DebugLogError(kSelf, request.Error());
-        manager.ReadJsonAdsDataFromFile();
-    } else {
-        Apply(LumoAdsConfigParser::FromServerBody(request.Text(), manager.Config()), manager);
-    }
+    // 6.-8. Request and outcome.
+    DownloadConfigDocument(
+        kSelf, baseURL + packagesURL, packagesURL, manager, [&](const std::string& body) {
+            Apply(LumoAdsConfigParser::FromServerBody(body, manager.Config()), manager);
+        });
 }
 
 void AdMediationServerController::populateLumoAdsParamsFromResponse(const JsonValue& document,

@@ -1,5 +1,6 @@
 #include "adkit/LumoAnalyticsServerController.h"
 
+#include "adkit/ConfigDownload.h"
 #include "adkit/LumoAllPluginsDonotDestroy.h"
 #include "adkit/LumoAnalyticsManager.h"
 #include "adkit/LumoLogsManager.h"
@@ -34,20 +35,11 @@ void LumoAnalyticsServerController::DownloadAllJsonData(LumoAnalyticsManager& ma
     }
     baseURL += LumoAnalyticsURL;
     packagesURL = std::string(AppServices::PackageIdentifier()) + ".json";
-    HttpRequest request(HttpRequestDef{baseURL + packagesURL + LumoQuery::RandomSuffix()});
-    manager.GetAdsJson(request);
-
-    if (request.IsHttpError()) {
-        log.DebugLogError(*manager.gameObject(), request.Error());
-        log.DebugLogError(kSelf, "Package Name: " + packagesURL + " not Found On Server");
-        manager.ReadJsonAdsDataFromFile();
-    } else if (request.IsNetworkError()) {
-        log.DebugLogError(kSelf, request.Error());
-        manager.ReadJsonAdsDataFromFile();
-    } else {
-        Apply(LumoAnalyticsConfigParser::FromServerBody(request.Text(), manager.Config(), LogsOn()),
-              manager);
-    }
+    DownloadConfigDocument(
+        kSelf, baseURL + packagesURL, packagesURL, manager, [&](const std::string& body) {
+            Apply(LumoAnalyticsConfigParser::FromServerBody(body, manager.Config(), LogsOn()),
+                  manager);
+        });
 }
 
 void LumoAnalyticsServerController::populateLumoAnalyticsParamsFromResponse(
