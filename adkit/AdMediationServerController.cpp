@@ -4,12 +4,10 @@
 #include "adkit/LumoAdsManager.h"
 #include "adkit/LumoAllPluginsDonotDestroy.h"
 #include "adkit/LumoLogsManager.h"
-#include "adkit/LumoQuery.h"
 #include "adkit/config/LumoAdsConfigParser.h"
 #include "adkit/config/LumoConstants.h"
 #include "adkit/config/LumoUtils.h"
 #include "platform/engine/GameObject.h"
-#include "platform/net/HttpRequest.h"
 #include "platform/net/PackagedResources.h"
 #include "platform/services/AppServices.h"
 

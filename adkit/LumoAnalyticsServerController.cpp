@@ -4,12 +4,10 @@
 #include "adkit/LumoAllPluginsDonotDestroy.h"
 #include "adkit/LumoAnalyticsManager.h"
 #include "adkit/LumoLogsManager.h"
-#include "adkit/LumoQuery.h"
 #include "adkit/config/LumoAnalyticConstants.h"
 #include "adkit/config/LumoAnalyticsConfigParser.h"
 #include "adkit/config/LumoUtils.h"
 #include "platform/engine/GameObject.h"
-#include "platform/net/HttpRequest.h"
 #include "platform/net/PackagedResources.h"
 #include "platform/services/AppServices.h"
 
