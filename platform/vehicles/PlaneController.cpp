@@ -47,6 +47,10 @@ void PlaneController::FixedUpdate() {
     const float carry = takeOffSpeed > 0 && v > 0 ? (v / takeOffSpeed) * (v / takeOffSpeed) : 0.f;
     acc += up * (g * std::min(carry, maxLift));
     acc -= right * (glm::dot(vel, right) * sideSlipDamping);
+    // The air also resists motion along the wings' lift, so the path
+    // follows the nose: the spare lift of a fast plane gives a gentle climb,
+    // and a lowered nose descends.
+    acc -= up * (glm::dot(vel, up) * liftSlipDamping);
     if (grounded_ && brake > 0 && dt > 0)
         acc -= fwd * std::copysign(std::min(wheelBrake * brake, std::abs(v) / dt), v);
     rb->AddForce(acc, ForceMode::Acceleration);

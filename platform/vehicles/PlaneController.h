@@ -3,7 +3,8 @@
 // along the nose, drag grows with the square of the air speed (so thrust and
 // drag balance at `maxSpeed`), the wings lift along the plane's up axis with
 // the square of the air speed (carrying its weight at `takeOffSpeed`, at
-// most `maxLift` times it), and sideways slip is damped. Pitch, roll and yaw
+// most `maxLift` times it), and slip sideways and along the up axis is
+// damped, so the plane goes where its nose points. Pitch, roll and yaw
 // turn the plane at their rates, with authority growing with air speed up to
 // `takeOffSpeed`, and a banked plane turns with its path; on the ground the
 // plane taxis (steer or yaw turns it) and
@@ -29,6 +30,7 @@ class PlaneController : public Component {
     float yawRate = 25.f;
     float groundTurnRate = 30.f;   // taxiing, degrees per second
     float sideSlipDamping = 2.f;   // per second
+    float liftSlipDamping = 1.f;   // per second, along the plane's up axis
     float wheelBrake = 6.f;        // deceleration on the ground, units / s^2
     float groundClearance = 1.2f;  // object origin above the ground when standing
 

@@ -71,6 +71,7 @@ void RegisterVehicleTypes() {
         .Field("yawRate", &PlaneController::yawRate)
         .Field("groundTurnRate", &PlaneController::groundTurnRate)
         .Field("sideSlipDamping", &PlaneController::sideSlipDamping)
+        .Field("liftSlipDamping", &PlaneController::liftSlipDamping)
         .Field("wheelBrake", &PlaneController::wheelBrake)
         .Field("groundClearance", &PlaneController::groundClearance)
         .Method("airSpeed", &PlaneController::airSpeed)

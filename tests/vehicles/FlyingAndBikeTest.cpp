@@ -106,6 +106,28 @@ TEST_F(Flying, PlaneTakesOffFromARoadAtFullThrottle) {
     EXPECT_GT(plane->transform().forward().x, 0.1f);
 }
 
+TEST_F(Flying, PlaneGoesWhereItsNosePoints) {
+    Ground();
+    PlaneController* plane = MakePlane({0, 1.25f, 0});
+    Controls(1, 0, 0);
+    Seconds(12);
+    ASSERT_FALSE(plane->isGrounded());
+    // Hands off at full throttle the spare lift climbs gently, not steeply.
+    const float y0 = plane->transform().position().y;
+    Seconds(2);
+    const float climb = (plane->transform().position().y - y0) / 2;
+    EXPECT_GT(climb, 0.f);
+    EXPECT_LT(climb, 6.f);
+    // Nose 20 degrees down: the plane descends at full speed.
+    Input::SetOverride(axis::kLift, -1);
+    while (plane->transform().forward().y > -0.34f)
+        Seconds(0.02f);
+    Input::SetOverride(axis::kLift, 0);
+    const float y1 = plane->transform().position().y;
+    Seconds(1);
+    EXPECT_LT(plane->transform().position().y, y1 - 8.f);
+}
+
 TEST_F(Flying, PlaneWithoutThrottleOrControlStaysOnTheGround) {
     Ground();
     PlaneController* plane = MakePlane({0, 1.25f, 0});
