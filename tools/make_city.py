@@ -2,8 +2,10 @@
 """Writes assets/prefabs/city.json: the city the gameplay levels are played in.
 
 A square grid of streets every 80 m (16 m wide) between blocks of buildings,
-a ground plane with a floor collider, low walls around the edge, and a few
-landmarks the levels use as goals (a tower with a helipad, a plaza, a park).
+a ground plane with a floor collider that reaches far beyond the city (so
+nothing that flies out falls into a void), low walls around the edge, a runway
+south of the city for the plane, and a few landmarks the levels use as goals
+(a tower with a helipad, a plaza, a park).
 Every building is a box with a static BoxCollider; roads and pavements are
 thin boxes for looks only. The layout comes from a fixed seed, so running
 this again gives the same file:
@@ -18,6 +20,7 @@ STREETS = [-160, -80, 0, 80, 160]  # street centre lines, x and z, metres
 ROAD = 16.0                        # road width
 PAVEMENT = 3.0                     # pavement width along each block
 EDGE = 200.0                       # half size of the walled city
+COUNTRY = 1500.0                   # half size of the open land around it
 BUILDING_COLOURS = [
     [0.76, 0.72, 0.66, 1], [0.62, 0.66, 0.72, 1], [0.80, 0.62, 0.50, 1],
     [0.55, 0.58, 0.60, 1], [0.86, 0.82, 0.70, 1], [0.50, 0.56, 0.66, 1],
@@ -62,13 +65,37 @@ def ground():
     return {
         "name": "Ground",
         "children": [
-            {"name": "Grass", "scale": [60, 1, 60],
+            {"name": "Grass", "scale": [2 * COUNTRY / 10, 1, 2 * COUNTRY / 10],
              "components": [{"component": "MeshRenderer", "mesh": "Plane",
                              "color": [0.42, 0.55, 0.36, 1]}]},
-            {"name": "Floor", "position": [0, -0.5, 0],
-             "components": [{"component": "BoxCollider", "size": [600, 1, 600]}]},
-        ],
+        ] + floor_tiles(),
     }
+
+
+def floor_tiles():
+    # The floor collider in tiles of 600 m: ray and contact tests against a
+    # single box kilometres wide lose precision, which lifts the cars.
+    tile, n = 600.0, int(round(2 * COUNTRY / 600.0))
+    out = []
+    for i in range(n):
+        for j in range(n):
+            x = -COUNTRY + tile * (i + 0.5)
+            z = -COUNTRY + tile * (j + 0.5)
+            name = "Floor" if (x, z) == (0, 0) else "Floor%d_%d" % (i, j)
+            out.append({"name": name, "position": [r(x), -0.5, r(z)],
+                        "components": [{"component": "BoxCollider", "size": [tile, 1, tile]}]})
+    return out
+
+
+def airfield():
+    # The runway south of the city that the plane level starts from: it
+    # points north at the avenue x -160.
+    x, z0, z1, w = -160, -640, -215, 24
+    marks = [box("Mark%d" % i, (x, 0.07, z), (1, 0.02, 12), [0.95, 0.95, 0.92, 1], False)
+             for i, z in enumerate(range(z0 + 30, z1 - 10, 40))]
+    return {"name": "Airfield", "children": [
+        box("Runway", (x, 0.05, (z0 + z1) / 2), (w, 0.04, z1 - z0), [0.22, 0.23, 0.25, 1], False),
+    ] + marks}
 
 
 def roads():
@@ -170,7 +197,8 @@ def tower():
 
 def main():
     rng = Lcg(20261223)
-    city = {"name": "City", "children": [ground(), roads(), blocks(rng), walls(), tower()]}
+    city = {"name": "City", "children": [ground(), roads(), blocks(rng), walls(), tower(),
+                                         airfield()]}
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     path = os.path.join(root, "assets", "prefabs", "city.json")
     with open(path, "w") as f:
