@@ -159,7 +159,10 @@ void GamePlayManager::OnStartGame() {
             break;
         }
         case Type::helicopter:
-            // The helicopter is the scene's own object, shown by its scheme.
+            // The helicopter is the scene's own object, shown by its scheme;
+            // its arrow shows the way like a car's.
+            if (!level->checkPoints.empty())
+                AimArrow(helicopter.get(), level->checkPoints[0].get());
             break;
     }
 
