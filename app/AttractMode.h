@@ -1,17 +1,33 @@
 #pragma once
-// AttractMode: what a headless run without a script shows. The built-in
-// autopilot plays the first level of the mode with levels — it confirms the
-// objective, then holds the throttle and steers the car toward the point its
-// guiding arrow shows — and reports how the level ended. It plays on a
-// settings store of its own, so the player's cash and unlocks stay as they are.
+// AttractMode: what a headless run without a script shows, and the check
+// that a level can be played with the controls alone. The autopilot
+// (AutoPilot) confirms the objective and plays one level of the mode with
+// levels, or the free ride, through the input axes and the on-screen buttons,
+// and one line reports how it ended. It plays on a settings store of its own,
+// so the player's cash and unlocks stay as they are.
+#include <functional>
 #include <iosfwd>
 
 namespace cd {
 
 class World;
 
-// Plays level 1 until it ends or `maxSeconds` of game time pass, writing one
-// line of outcome to `out`. Returns 0 when the level was completed.
-int RunAttractMode(World& world, float frameDt, float maxSeconds, std::ostream& out);
+// What to play: a level of the mode with levels by its number as the menu
+// shows it (1 is the first), or the free ride.
+struct AttractChoice {
+    int level = 1;
+    bool freeRide = false;
+};
+
+// Plays the choice until it ends, `maxSeconds` of game time pass or `frame`
+// (which runs one World frame) returns false, writing one line of outcome to
+// `out`:
+//   "attract mode: level N completed after S s of game time, cash A -> B"
+//   "attract mode: level N failed after S s (ACTIVITY)"
+//   "attract mode: free ride ended after S s, D passengers delivered, cash A -> B"
+// Returns 0 when the level was completed (the free ride: at least one
+// passenger delivered).
+int RunAttractMode(World& world, const std::function<bool()>& frame, float maxSeconds,
+                   AttractChoice choice, std::ostream& out);
 
 }  // namespace cd

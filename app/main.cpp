@@ -65,6 +65,13 @@ int main(int argc, char** argv) {
     app.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
     app.add_flag("--window", opt.window,
                  "Open the window while a script runs (for its screenshot command)");
+    app.add_option("--autoplay", opt.autoplay,
+                   "Let the autopilot play level N (1-9) or the free ride (free), then exit")
+        ->check([](const std::string& v) -> std::string {
+            if (v == "free") return "";
+            if (v.size() == 1 && v[0] >= '1' && v[0] <= '9') return "";
+            return "a level number 1-9 or 'free'";
+        });
     app.add_option("--config-url", opt.configUrl,
                    "Base URL of the configuration server (http://HOST:PORT/)");
     CLI11_PARSE(app, argc, argv);
@@ -139,10 +146,26 @@ int main(int argc, char** argv) {
         return code;
     }
 
-    // Headless without a scene or a frame count: the autopilot plays level 1.
-    if (!view->hasWindow() && opt.scene.empty() && frames < 0) {
-        const int code = cd::RunAttractMode(world, opt.frameDt, 180.f, std::cout);
+    // --autoplay, and a headless run without a scene or a frame count (level
+    // 1): the autopilot plays, in the window when there is one.
+    if (!opt.autoplay.empty() || (!view->hasWindow() && opt.scene.empty() && frames < 0)) {
+        cd::AttractChoice choice;
+        choice.freeRide = opt.autoplay == "free";
+        if (!opt.autoplay.empty() && !choice.freeRide) choice.level = std::stoi(opt.autoplay);
+        long long ran = 0;
+        const auto frame = [&] {
+            if (view->quitRequested() || (frames >= 0 && ran >= frames)) return false;
+            world.Frame(view->hasWindow() ? view->NextFrameSeconds() : opt.frameDt);
+            ++ran;
+            return true;
+        };
+        const int code = cd::RunAttractMode(world, frame, 300.f, choice, std::cout);
         world.Quit();
+        if (!opt.screenshot.empty() && !view->screenshotWritten()) {
+            std::cerr << "citydrive: no screenshot was written to " << opt.screenshot << "\n";
+            return 1;
+        }
+        if (opt.bench) std::cout << view->BenchReport() << "\n";
         return code;
     }
 
