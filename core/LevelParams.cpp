@@ -95,6 +95,12 @@ void LevelParams::TwoStageBay() {
     bay0->SetActive(false);
     bay1->SetActive(true);
     checkPoints[0] = bay1;
+    // The arrow leaves the hidden first bay for the new one, as it does
+    // for each car of the three-car chain.
+    if (GameModeParameters* mode = GameModeParameters::instance)
+        if (const Ref<GameObject>* own =
+                LevelData::Entry(mode->vehicles, Constants::currentLevel, "vehicles"))
+            PointArrow(own->get());
     ParkingPoint_ST = false;
 }
 
@@ -112,7 +118,11 @@ void LevelParams::TakeControl(GameObject* object) {
 void LevelParams::HandOverTo(GameObject* car) {
     if (VehicleSceneManager* manager = VehicleSceneManager::instance)
         manager->RegisterPlayerVehicle(car->GetComponent<CarController>());
-    auto* handler = car->GetComponent<VehicleTriggerHandler>();
+    PointArrow(car);
+}
+
+void LevelParams::PointArrow(GameObject* car) {
+    auto* handler = car ? car->GetComponent<VehicleTriggerHandler>() : nullptr;
     GameObject* arrow = handler ? handler->Arrow.get() : nullptr;
     if (auto* pointing = arrow ? arrow->GetComponent<ArrowPointing>() : nullptr)
         pointing->target = checkPoints[0];

@@ -80,6 +80,8 @@ class LevelParams : public Component {
     // Hands player control to `car` (a car of the chain) and aims its arrow at
     // the new bay.
     void HandOverTo(GameObject* car);
+    // Points the guiding arrow of `car` (if it has one) at checkPoints[0].
+    void PointArrow(GameObject* car);
     // Takes player control from the car on `object` (if it carries one).
     static void TakeControl(GameObject* object);
 };

@@ -119,6 +119,9 @@ TEST_F(LevelParamsTest, TwoStageBayAdvancesAsSoonAsTheCheckReadsOne) {
     EXPECT_EQ(lp.checkPoints[0].get(), Find("Modes/Mode0/Level7/Bay1"));
     EXPECT_FALSE(LevelParams::ParkingPoint_ST);
     EXPECT_FALSE(Find("Modes/Mode0/Level7/Bay0")->GetComponent<MinimapMarker>()->visible);
+    // The arrow does not stay on the hidden first bay.
+    EXPECT_EQ(Find("Modes/Mode0/Car0/Arrow")->GetComponent<ArrowPointing>()->target.get(),
+              Find("Modes/Mode0/Level7/Bay1"));
 }
 
 TEST_F(LevelParamsTest, HelicopterLevelPointsTheFollowCameraAtTheHelicopter) {
