@@ -330,6 +330,10 @@ void AutoPilot::Drive(GameObject* car, const Goal& goal) {
     else
         stuckSeconds_ = 0;
     if (stuckSeconds_ > 2.f) reverseSeconds_ = 1.5f, stuckSeconds_ = 0;
+    // Standing with a far goal behind: turn round in two moves, backing off
+    // with the wheel the other way first, rather than into the kerb.
+    if (reverseSeconds_ <= 0 && std::abs(angle) > 1.9f && std::abs(speed) < 1.f && dist > 12.f)
+        reverseSeconds_ = 1.2f;
     if (reverseSeconds_ > 0) {
         reverseSeconds_ -= dt;
         Input::SetOverride(axis::kBrake, 1.f);
