@@ -1300,6 +1300,22 @@ std::optional<PhysicsWorld::SweepHit> Sweep(btCollisionWorld& world, const btCon
     return h;
 }
 
+// Casts a ray from `from` to `to` through `world`; the filter decides what
+// may be hit. The closest hit as a SweepHit, or nothing.
+std::optional<PhysicsWorld::SweepHit> CastRay(btCollisionWorld& world, const Vector3& from,
+                                              const Vector3& to, RayFilter& cb) {
+    cb.from = ToBt(from);
+    cb.to = ToBt(to);
+    world.rayTest(cb.from, cb.to, cb);
+    if (!cb.hasHit() || !cb.collider) return std::nullopt;
+    PhysicsWorld::SweepHit h;
+    h.fraction = cb.m_closestHitFraction;
+    h.point = from + (to - from) * h.fraction;
+    h.normal = glm::normalize(FromBt(cb.normal));
+    h.collider = cb.collider;
+    return h;
+}
+
 }  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction,
@@ -1359,16 +1375,7 @@ std::optional<PhysicsWorld::SweepHit> PhysicsWorld::RayStatic(const Vector3& fro
     cb.staticOnly = true;
     cb.ignoreRoot = ignore;
     cb.solidOnly = true;
-    cb.from = ToBt(from);
-    cb.to = ToBt(to);
-    bt_->world.rayTest(cb.from, cb.to, cb);
-    if (!cb.hasHit() || !cb.collider) return std::nullopt;
-    SweepHit h;
-    h.fraction = cb.m_closestHitFraction;
-    h.point = from + (to - from) * h.fraction;
-    h.normal = glm::normalize(FromBt(cb.normal));
-    h.collider = cb.collider;
-    return h;
+    return CastRay(bt_->world, from, to, cb);
 }
 
 std::optional<PhysicsWorld::SweepHit> PhysicsWorld::RaySolid(const Vector3& from, const Vector3& to,
@@ -1376,16 +1383,7 @@ std::optional<PhysicsWorld::SweepHit> PhysicsWorld::RaySolid(const Vector3& from
     RayFilter cb;
     cb.solidOnly = true;
     cb.ignore = ignore;
-    cb.from = ToBt(from);
-    cb.to = ToBt(to);
-    bt_->world.rayTest(cb.from, cb.to, cb);
-    if (!cb.hasHit() || !cb.collider) return std::nullopt;
-    SweepHit h;
-    h.fraction = cb.m_closestHitFraction;
-    h.point = from + (to - from) * h.fraction;
-    h.normal = glm::normalize(FromBt(cb.normal));
-    h.collider = cb.collider;
-    return h;
+    return CastRay(bt_->world, from, to, cb);
 }
 
 Vector3 PhysicsWorld::PenetrationPush(const CharacterController* c) const {
