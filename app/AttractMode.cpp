@@ -74,6 +74,12 @@ int RunAttractMode(World& world, const std::function<bool()>& frame, float maxSe
             << ")\n";
         return 1;
     }
+    if (!live && world.sceneName() == "MainMenu") {
+        // The gameplay manager found no data for the chosen level and went
+        // back to the menu (its error line names the missing array).
+        out << "attract mode: " << what << " does not exist; back to MainMenu\n";
+        return 1;
+    }
     out << "attract mode: " << what << " still running after " << seconds << " s ("
         << pilot.activity() << ")\n";
     return 1;
