@@ -238,6 +238,33 @@ bool SceneLoader::Resolve(const std::vector<GameObject*>&) {
     return true;
 }
 
+bool SceneLoader::LoadMissingPersistent(const Json& list, const std::string& file) {
+    if (!list.is_array()) return Fail(file, "/persistent", "expected an array of prefab files");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string at = "/persistent/" + std::to_string(i);
+        if (!list[i].is_string()) return Fail(file, at, "expected a prefab file");
+        const std::string pf = list[i].get<std::string>();
+        Json doc;
+        if (!ReadFile(ResolvePath(pf), doc, pf)) return false;
+        const Json& root = doc.is_object() && doc.contains("objects") &&
+                                   doc["objects"].is_array() && doc["objects"].size() == 1
+                               ? doc["objects"][0]
+                               : doc;
+        const std::string name =
+            root.is_object() && root.contains("name") && root["name"].is_string()
+                ? root["name"].get<std::string>()
+                : "GameObject";
+        bool alive = false;
+        for (auto* r : world_.roots())
+            if (r->persistent() && r->name == name && !r->destroyed()) alive = true;
+        if (alive) continue;
+        Json entry = Json::object();
+        entry["prefab"] = pf;
+        if (!LoadObject(entry, file, at, nullptr, roots_, 1)) return false;
+    }
+    return true;
+}
+
 std::optional<StagedSceneResult> SceneLoader::Finish(const Json& doc, const std::string& file,
                                                      std::string sceneName) {
     ctx_ = LoadContext{};
@@ -255,6 +282,9 @@ std::optional<StagedSceneResult> SceneLoader::Finish(const Json& doc, const std:
                     break;
                 }
                 sceneName = v.get<std::string>();
+            } else if (k == "persistent") {
+                ok = LoadMissingPersistent(v, file);
+                if (!ok) break;
             } else if (k != "objects") {
                 ok = Fail(file, "/" + Escape(k), "unknown key '" + k + "' of a scene file");
                 break;

@@ -9,7 +9,12 @@
 //
 // Object entry keys: name, tag, layer, active, position, rotation (Euler
 // degrees), scale, components, children; {"prefab": FILE, ...overrides};
-// {"include": FILE} splices FILE's "objects" in place. Paths of files are
+// {"include": FILE} splices FILE's "objects" in place. A scene's
+// "persistent": [PREFAB, ...] names the objects that live across scene loads
+// which the scene relies on (the sound controller, for one); a prefab whose
+// root name no surviving object carries is made first, before the scene's own
+// objects, so a scene started directly has them as well as one reached from
+// the first scene. Paths of files are
 // relative to the assets folder. A reference is an object path from the scene
 // root, or "./child/path" from the object holding the component.
 #include <optional>
@@ -54,6 +59,7 @@ class SceneLoader {
                        const std::string& pointer);
     bool Fail(const std::string& file, const std::string& pointer, const std::string& fault);
     bool Resolve(const std::vector<GameObject*>& roots);
+    bool LoadMissingPersistent(const Json& list, const std::string& file);
     GameObject* FindPath(std::string_view path, GameObject* self) const;
     std::optional<StagedSceneResult> Finish(const Json& doc, const std::string& file,
                                             std::string sceneName);

@@ -83,6 +83,10 @@ TEST_F(SceneFiles, ABadFileIsRefusedWholeWithFileLocationAndFault) {
         {"syntax", R"({"objects":[{"name":"X",]})", "bad.json: byte "},
         {"missing include", R"({"objects":[{"include":"levels/none.json"}]})",
          "levels/none.json: /: cannot open the file"},
+        {"persistent not a list", R"({"persistent":"prefabs/keeper.json","objects":[]})",
+         "bad.json: /persistent: expected an array of prefab files"},
+        {"missing persistent prefab", R"({"persistent":["prefabs/none.json"],"objects":[]})",
+         "prefabs/none.json: /: cannot open the file"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,6 +142,41 @@ TEST_F(SceneFiles, LoadRequestedInAHandlerFinishesTheHandlerAndTakesEffectNextFr
     auto woke = std::find(Calls().begin(), Calls().end(), "fresh:Awake");
     EXPECT_LT(destroyed, woke);
     EXPECT_NE(std::find(Calls().begin(), Calls().end(), "fresh:Start"), Calls().end());
+}
+
+int RootsNamed(const World& world, const std::string& name) {
+    return static_cast<int>(std::count_if(world.roots().begin(), world.roots().end(),
+                                          [&](GameObject* r) { return r->name == name; }));
+}
+
+TEST_F(SceneFiles, AScenesPersistentPrefabIsMadeOnlyWhenNoSurvivingObjectCarriesIt) {
+    // Started directly: the prefab is made, ahead of the scene's own objects.
+    ASSERT_TRUE(world.LoadSceneNow("NeedsKeeper"));
+    GameObject* keeper = world.Find("Keeper");
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ(keeper->GetComponent<Probe>()->other.get(), keeper->Find("Part"));
+    Calls().clear();
+    world.Frame(0.02f);
+    auto keeperStart = std::find(Calls().begin(), Calls().end(), "keeper:Start");
+    auto ownStart = std::find(Calls().begin(), Calls().end(), "own:Start");
+    ASSERT_NE(keeperStart, Calls().end());
+    EXPECT_LT(keeperStart, ownStart);
+
+    // Not kept across loads: the next load makes a fresh one.
+    Ref<GameObject> first(keeper);
+    ASSERT_TRUE(world.LoadSceneNow("NeedsKeeper"));
+    world.Frame(0.02f);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(RootsNamed(world, "Keeper"), 1);
+
+    // Kept across loads (as the first scene's objects are): the survivor serves.
+    Ref<GameObject> kept(world.Find("Keeper"));
+    DontDestroyOnLoad(kept.get());
+    ASSERT_TRUE(world.LoadSceneNow("NeedsKeeper"));
+    world.Frame(0.02f);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(RootsNamed(world, "Keeper"), 1);
+    EXPECT_NE(world.Find("Own"), nullptr);
 }
 
 TEST_F(SceneFiles, ButtonBindingsCallTheMethodWithTheirArgument) {
