@@ -1,5 +1,6 @@
 #include "hud/HudTypes.h"
 
+#include "hud/FlightReadout.h"
 #include "hud/GameOverScript.h"
 #include "hud/GamePlayUIManager.h"
 #include "hud/LevelChooser.h"
@@ -14,6 +15,7 @@ void RegisterHudTypes() {
     LevelCompleteScript::Register();
     GameOverScript::Register();
     animcash::Register();
+    FlightReadout::Register();
 }
 
 }  // namespace cd

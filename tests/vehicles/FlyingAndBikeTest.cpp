@@ -122,10 +122,131 @@ TEST_F(Flying, PlaneGoesWhereItsNosePoints) {
     Input::SetOverride(axis::kLift, -1);
     while (plane->transform().forward().y > -0.34f)
         Seconds(0.02f);
-    Input::SetOverride(axis::kLift, 0);
+    Input::SetOverride(axis::kLift, -0.67f);  // held there
     const float y1 = plane->transform().position().y;
     Seconds(1);
+    Input::SetOverride(axis::kLift, 0);
     EXPECT_LT(plane->transform().position().y, y1 - 8.f);
+}
+
+TEST_F(Flying, PlaneHoldsItsHeightHandsOffAfterAClimbOrADescent) {
+    Ground();
+    PlaneController* plane = MakePlane({0, 1.25f, 0});
+    Controls(1, 0, 0);
+    Seconds(14);
+    ASSERT_FALSE(plane->isGrounded());
+    struct Case {
+        const char* what;
+        float stick, seconds;
+    };
+    for (const Case& c : {Case{"one second of pitch-up", 1, 1}, Case{"a long climb", 0.6f, 4},
+                          Case{"a descent", -0.5f, 2}}) {
+        SCOPED_TRACE(c.what);
+        const float before = plane->transform().position().y;
+        Input::SetOverride(axis::kLift, c.stick);
+        Seconds(c.seconds);
+        Input::SetOverride(axis::kLift, 0);
+        const float released = plane->transform().position().y;
+        EXPECT_GT(std::abs(released - before), 5.f) << "the stick changed the height";
+        EXPECT_NEAR(plane->heldHeight(), released, 0.5f);
+        Seconds(3);  // levelling off, back at the height of the release
+        const float held = plane->transform().position().y;
+        EXPECT_NEAR(held, released, 1.5f);
+        float lo = held, hi = held;
+        for (int i = 0; i < 250; ++i) {
+            Steps(1);
+            lo = std::min(lo, plane->transform().position().y);
+            hi = std::max(hi, plane->transform().position().y);
+        }
+        EXPECT_LT(hi - lo, 2.f) << "hands off for 5 s";
+        EXPECT_LT(std::abs(plane->transform().forward().y), 0.05f) << "nose level";
+        EXPECT_GT(plane->airSpeed(), plane->takeOffSpeed);
+    }
+}
+
+TEST_F(Flying, PlanePitchedDownLevelsOffAtASetHeightAndBanksIntoTurns) {
+    Ground();
+    PlaneController* plane = MakePlane({0, 1.25f, 0});
+    Controls(1, 0, 0);
+    Seconds(14);
+    const float set = plane->transform().position().y;
+    Input::SetOverride(axis::kLift, 1);
+    Seconds(3);
+    Input::SetOverride(axis::kLift, 0);
+    Seconds(2);
+    ASSERT_GT(plane->transform().position().y, set + 25.f);
+    // Push the nose down and let go at the set height: the plane levels
+    // off below it and comes back.
+    Input::SetOverride(axis::kLift, -0.6f);
+    float sink = 0;
+    while (plane->transform().position().y > set) {
+        Steps(1);
+        sink = std::min(sink, plane->GetComponent<Rigidbody>()->velocity().y);
+    }
+    Input::SetOverride(axis::kLift, 0);
+    EXPECT_LT(sink, -10.f) << "a real dive";
+    float lowest = set;
+    for (int i = 0; i < 250; ++i) {
+        Steps(1);
+        lowest = std::min(lowest, plane->transform().position().y);
+    }
+    EXPECT_GT(lowest, set - 15.f) << "levels off promptly";
+    EXPECT_NEAR(plane->transform().position().y, set, 1.f);
+    const float y = plane->transform().position().y;
+    Seconds(3);
+    EXPECT_NEAR(plane->transform().position().y, y, 1.f);
+
+    // A held roll banks the plane and turns it without losing height;
+    // released, the wings level and the turn stops.
+    const Vector3 f0 = plane->transform().forward();
+    Input::SetOverride(axis::kSteer, 0.6f);
+    Seconds(4);
+    const float bank = std::asin(-plane->transform().right().y) * math::kRad2Deg;
+    EXPECT_NEAR(bank, 0.6f * plane->maxBank, 5.f);
+    Input::SetOverride(axis::kSteer, 0);
+    Seconds(2);
+    const Vector3 f1 = plane->transform().forward();
+    const float turned = std::acos(glm::dot(glm::normalize(Vector3(f0.x, 0, f0.z)),
+                                            glm::normalize(Vector3(f1.x, 0, f1.z)))) *
+                         math::kRad2Deg;
+    EXPECT_GT(turned, 30.f);
+    EXPECT_GT(f1.x, 0.f) << "to the right";
+    EXPECT_LT(std::abs(plane->transform().right().y), 0.05f) << "wings level again";
+    Seconds(2);
+    EXPECT_NEAR(plane->transform().position().y, y, 3.f);
+    const Vector3 f2 = plane->transform().forward();
+    EXPECT_GT(glm::dot(f1, f2), 0.995f) << "flies straight on";
+}
+
+TEST_F(Flying, PlaneLandsOnARunwayAndStops) {
+    Ground({60, 1, 2000});  // a long strip
+    PlaneController* plane = MakePlane({0, 1.25f, -900});
+    Controls(1, 0, 0);
+    Seconds(14);
+    ASSERT_FALSE(plane->isGrounded());
+    // Approach: throttle off and the nose a little down until just above the
+    // strip, then hands off: the plane slows, sinks onto its wheels and brakes.
+    Controls(0, 0, 0);
+    Input::SetOverride(axis::kLift, -0.4f);
+    while (plane->transform().position().y > 6.f && plane->transform().position().z < 900)
+        Steps(1);
+    Input::SetOverride(axis::kLift, 0);
+    float touchDownSink = 0;
+    for (int i = 0; i < 1500 && !plane->isGrounded(); ++i) {
+        touchDownSink = plane->GetComponent<Rigidbody>()->velocity().y;
+        Steps(1);
+    }
+    ASSERT_TRUE(plane->isGrounded()) << "touched down";
+    EXPECT_GT(touchDownSink, -3.f) << "a gentle touch-down";
+    EXPECT_LT(plane->airSpeed(), plane->takeOffSpeed) << "too slow to fly on";
+    Controls(0, 1, 0);
+    Seconds(8);
+    EXPECT_TRUE(plane->isGrounded());
+    EXPECT_LT(glm::length(plane->GetComponent<Rigidbody>()->velocity()), 0.5f);
+    EXPECT_LT(Tilt(plane->gameObject()), 5.f) << "upright on its wheels";
+    const Vector3 p = plane->transform().position();
+    EXPECT_LT(std::abs(p.x), 10.f);
+    EXPECT_LT(p.z, 1000.f) << "still on the strip";
 }
 
 TEST_F(Flying, PlaneWithoutThrottleOrControlStaysOnTheGround) {
