@@ -1,5 +1,6 @@
 #include "app/AttractMode.h"
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -38,8 +39,15 @@ int RunAttractMode(World& world, const std::function<bool()>& frame, float maxSe
         out << "attract mode: the gameplay scene could not be loaded\n";
         return 1;
     }
+    // Frames run from the scene's load on, for the outcome line.
+    long long frames = 0;
+    const auto step = [&] {
+        if (!frame()) return false;
+        ++frames;
+        return true;
+    };
     // The scene's first frame puts up the objective panel.
-    frame();
+    step();
     GamePlayUIManager* hud = GamePlayUIManager::instance;
     if (!hud) {
         out << "attract mode: the gameplay scene has no HUD\n";
@@ -51,11 +59,17 @@ int RunAttractMode(World& world, const std::function<bool()>& frame, float maxSe
         if (!GamePlayManager::instance || GamePlayUIManager::instance != hud) break;
         if (Shown(hud->_LevelCompltScreen) || Shown(hud->_LevelFailScreen)) break;
         pilot.Frame();
-        if (!frame()) break;
+        if (!step()) break;
     }
     pilot.Release();
     const int seconds = static_cast<int>(Time::time);
     const bool live = GamePlayUIManager::instance == hud;
+    {
+        char line[96];
+        std::snprintf(line, sizeof line, "attract mode: %lld frames, %.2f s of game time\n", frames,
+                      Time::time);
+        out << line;
+    }
     if (choice.freeRide && live) {
         // The free ride ends when the clock runs out; each delivery paid 50.
         const int delivered = (playerPrefz::getCash() - cashBefore) / 50;

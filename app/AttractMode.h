@@ -20,8 +20,9 @@ struct AttractChoice {
 };
 
 // Plays the choice until it ends, `maxSeconds` of game time pass or `frame`
-// (which runs one World frame) returns false, writing one line of outcome to
-// `out`:
+// (which runs one World frame) returns false, writing the outcome to
+// `out`, after a line of the frames run and the game time
+// ("attract mode: F frames, T s of game time"):
 //   "attract mode: level N completed after S s of game time, cash A -> B"
 //   "attract mode: level N failed after S s (ACTIVITY)"
 //   "attract mode: free ride ended after S s, D passengers delivered, cash A -> B"

@@ -10,6 +10,7 @@
 #include "adkit/AnalyticsServices.h"
 #include "adkit/config/LumoConstants.h"
 #include "app/AttractMode.h"
+#include "app/AutoplayBatch.h"
 #include "app/GameTypes.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
@@ -66,15 +67,39 @@ int main(int argc, char** argv) {
     app.add_flag("--window", opt.window,
                  "Open the window while a script runs (for its screenshot command)");
     app.add_option("--autoplay", opt.autoplay,
-                   "Let the autopilot play level N (1-9) or the free ride (free), then exit")
+                   "Let the autopilot play level N, the free ride (free) or every one of them in "
+                   "parallel workers (all), then exit")
         ->check([](const std::string& v) -> std::string {
-            if (v == "free") return "";
-            if (v.size() == 1 && v[0] >= '1' && v[0] <= '9') return "";
-            return "a level number 1-9 or 'free'";
+            if (v == "free" || v == "all") return "";
+            try {
+                size_t used = 0;
+                const int level = std::stoi(v, &used);
+                if (used == v.size() && level >= cd::kAutoplayFirstLevel &&
+                    level <= cd::kAutoplayLastLevel)
+                    return "";
+            } catch (const std::exception&) {
+            }
+            return "a level number " + std::to_string(cd::kAutoplayFirstLevel) + "-" +
+                   std::to_string(cd::kAutoplayLastLevel) + ", 'free' or 'all'";
         });
+    app.add_option("--jobs", opt.jobs, "Worker processes of --autoplay all (default: one per core)")
+        ->check(CLI::PositiveNumber);
     app.add_option("--config-url", opt.configUrl,
                    "Base URL of the configuration server (http://HOST:PORT/)");
     CLI11_PARSE(app, argc, argv);
+
+    // --autoplay all: this program again, once per level, in worker processes.
+    if (opt.autoplay == "all") {
+        cd::AutoplayBatchOptions batch;
+        std::error_code ec;
+        batch.program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+        if (ec) batch.program = argv[0];
+        batch.jobs = opt.jobs;
+        batch.seed = opt.seed;
+        batch.frameDt = opt.frameDt;
+        batch.assetsDir = opt.assetsDir;
+        return cd::RunAutoplayBatch(batch, std::cout);
+    }
 
     cd::DevLog::SetEcho(opt.verbose);
     if (opt.seed) cd::Random::Seed(*opt.seed);
