@@ -2,16 +2,13 @@
 
 #include "actors/ActorAnimatorControllers.h"
 #include "actors/Character_Controller.h"
-#include "actors/Cursor.h"
 #include "actors/DevOverlay.h"
 #include "actors/DisableItself.h"
 #include "actors/EnvironmentCharactersBehaviourScript.h"
 #include "actors/FPS_Test_.h"
 #include "actors/InputControl.h"
-#include "actors/Material.h"
 #include "actors/MaterialHandler.h"
 #include "actors/SmoothMouseLook.h"
-#include "actors/Texture2D.h"
 #include "actors/VehicleWheelsRotation.h"
 #include "actors/cnController.h"
 #include "actors/csRotate.h"
@@ -25,7 +22,6 @@ namespace cd {
 void RegisterActorTypes() {
     RegisterAnimationTypes();
     ActorAnimatorControllers::Define();
-    Cursor::Register();
     DevOverlay::Register();
     InputControl::Register();
     SmoothMouseLook::Register();
@@ -34,8 +30,6 @@ void RegisterActorTypes() {
     cnController::Register();
     EnvironmentCharactersBehaviourScript::Register();
     VehicleWheelsRotation::Register();
-    Texture2D::Register();
-    Material::Register();
     MaterialHandler::Register();
     csRotate::Register();
     DisableItself::Register();

@@ -1,27 +1,19 @@
 #include "actors/DevOverlay.h"
 
-#include <SDL2/SDL.h>
-
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Time.h"
+#include "platform/input/InputDevices.h"
 
 namespace cd {
 namespace {
 long long g_polledFrame = -1;
-bool g_keyWasDown = false;
 }  // namespace
 
 void DevOverlay::Poll() {
     if (g_polledFrame == Time::frameCount) return;
     g_polledFrame = Time::frameCount;
-    // The key is read from SDL's keyboard state, which the window's event
-    // pump keeps current; without a window it never reads as down.
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-    int count = 0;
-    const Uint8* keys = SDL_GetKeyboardState(&count);
-    const bool down = keys && SDL_SCANCODE_F3 < count && keys[SDL_SCANCODE_F3];
-    if (down && !g_keyWasDown) shown = !shown;
-    g_keyWasDown = down;
+    // Without a window the devices see no key, so headless it never toggles.
+    if (InputDevices::GetKeyDown(Key::F3)) shown = !shown;
 }
 
 void DevOverlay::Register() {

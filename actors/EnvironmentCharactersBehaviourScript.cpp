@@ -1,6 +1,6 @@
 #include "actors/EnvironmentCharactersBehaviourScript.h"
 
-#include "core/Constants.h"
+#include "core/state/Constants.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/World.h"
 #include "platform/input/InputDevices.h"

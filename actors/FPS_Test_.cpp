@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "actors/DevOverlay.h"
-#include "actors/Screen.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/GUI.h"
 
 namespace cd {

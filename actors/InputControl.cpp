@@ -4,16 +4,17 @@
 
 #include "platform/engine/Input.h"
 #include "platform/engine/Reflection.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/engine/Time.h"
 
 namespace cd {
 
 void InputControl::Awake() {
-    instance = this;
+    ClaimInstance(this, instance);
 }
 
 InputControl::~InputControl() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance(this, instance);
 }
 
 float InputControl::AccelerateInput(float input) const {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/Constants.h"
+#include "core/state/Constants.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Reflection.h"
 #include "platform/services/DevLog.h"

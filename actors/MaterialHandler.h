@@ -5,9 +5,9 @@
 // 1, 4 material 2); any other number changes nothing.
 #include <vector>
 
-#include "actors/Material.h"
-#include "actors/Texture2D.h"
 #include "platform/engine/Component.h"
+#include "platform/render/Material.h"
+#include "platform/render/Texture2D.h"
 
 namespace cd {
 

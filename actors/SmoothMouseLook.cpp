@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "actors/Cursor.h"
 #include "actors/smoothFollowPosition.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Time.h"
+#include "platform/input/Cursor.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace cd {

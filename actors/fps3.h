@@ -6,10 +6,10 @@
 // `recc` with `gui1` while DevOverlay::shown.
 #include <string>
 
-#include "actors/GUIStyle.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
+#include "platform/ui/GUIStyle.h"
 
 namespace cd {
 

@@ -1,6 +1,7 @@
 #include "adkit/LumoAdsManager.h"
 
 #include "adkit/AdMediationServerController.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/engine/World.h"
 #include "platform/net/HttpRequest.h"
 
@@ -17,16 +18,11 @@ LumoAdsManager* LumoAdsManager::Instance() {
 }
 
 LumoAdsManager::~LumoAdsManager() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance(this, instance);
 }
 
 void LumoAdsManager::Awake() {
-    if (instance == nullptr) {
-        instance = this;
-        DontDestroyOnLoad(gameObject());
-    } else if (instance != this) {
-        Destroy(gameObject());
-    }
+    if (ClaimFirstInstance(this, instance)) DontDestroyOnLoad(gameObject());
     isFromAwake = true;
 }
 

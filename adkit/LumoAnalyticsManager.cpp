@@ -6,6 +6,7 @@
 #include "adkit/LumoLogsManager.h"
 #include "adkit/config/LumoAdNetworkIDS.h"
 #include "adkit/config/LumoUtils.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/engine/World.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/services/AppServices.h"
@@ -23,16 +24,11 @@ LumoAnalyticsManager* LumoAnalyticsManager::Instance() {
 
 LumoAnalyticsManager::~LumoAnalyticsManager() {
     Detach();
-    if (instance == this) instance = nullptr;
+    ReleaseInstance(this, instance);
 }
 
 void LumoAnalyticsManager::Awake() {
-    if (instance == nullptr) {
-        instance = this;
-        DontDestroyOnLoad(gameObject());
-    } else if (instance != this) {
-        Destroy(gameObject());
-    }
+    if (ClaimFirstInstance(this, instance)) DontDestroyOnLoad(gameObject());
     isFromAwake = true;
 }
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/AutoPilot.h"
-#include "core/Constants.h"
 #include "core/GamePlayManager.h"
-#include "core/playerPrefz.h"
+#include "core/state/Constants.h"
+#include "core/state/playerPrefz.h"
 #include "hud/GamePlayUIManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"

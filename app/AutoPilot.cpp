@@ -6,11 +6,11 @@
 #include <limits>
 #include <vector>
 
-#include "core/Constants.h"
-#include "core/GameModeParameters.h"
 #include "core/GamePlayManager.h"
 #include "core/LevelParams.h"
 #include "core/SwitchControls.h"
+#include "core/state/Constants.h"
+#include "core/state/GameModeParameters.h"
 #include "hud/GamePlayUIManager.h"
 #include "missions/ArrowPointing.h"
 #include "missions/PassengersHandler.h"

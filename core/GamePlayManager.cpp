@@ -3,19 +3,21 @@
 #include <string>
 
 #include "adkit/LumoAnalyticsManager.h"
-#include "core/Constants.h"
-#include "core/GameModeParameters.h"
-#include "core/LevelData.h"
 #include "core/LevelParams.h"
 #include "core/SwitchControls.h"
-#include "core/playerPrefz.h"
+#include "core/state/CashMath.h"
+#include "core/state/Constants.h"
+#include "core/state/GameModeParameters.h"
+#include "core/state/GameSounds.h"
+#include "core/state/GameplayHud.h"
+#include "core/state/LevelData.h"
+#include "core/state/playerPrefz.h"
 #include "core/timeController.h"
-#include "hud/GamePlayUIManager.h"
-#include "menus/SoundController.h"
 #include "missions/ArrowPointing.h"
 #include "missions/PassengersHandler.h"
 #include "missions/VehicleTriggerHandler.h"
 #include "platform/engine/Reflection.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/engine/Time.h"
 #include "platform/services/DevLog.h"
 #include "platform/store/SettingsStore.h"
@@ -48,16 +50,25 @@ void AimArrow(GameObject* vehicle, GameObject* target) {
         pointing->target = target;
 }
 
+// Opens or closes a HUD panel when the HUD has it.
+void ShowPanel(GameplayHud* hud, HudPanel panel, bool on) {
+    if (GameObject* g = hud ? hud->PanelObject(panel) : nullptr) g->SetActive(on);
+}
+
 }  // namespace
 
 void GamePlayManager::Awake() {
     Time::targetFrameRate = 300;
-    instance = this;
+    ClaimInstance(this, instance, LevelFlow::current);
     _switchControls = GetComponent<SwitchControls>();
 }
 
 GamePlayManager::~GamePlayManager() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance(this, instance, LevelFlow::current);
+}
+
+ControlSchemes* GamePlayManager::Controls() const {
+    return _switchControls.get();
 }
 
 void GamePlayManager::Pose(GameObject* actor, GameObject* pose) {
@@ -70,7 +81,7 @@ void GamePlayManager::OnStartGame() {
     gameEnded = false;
     // 1. The game runs (the objective panel had frozen it).
     Time::timeScale = 1;
-    if (SoundController* sound = SoundController::instance) sound->playBGGamePlay();
+    if (GameSounds* sound = GameSounds::current) sound->playBGGamePlay();
 
     // 2. The chosen mode. Its configuration wakes now, and with LevelTest set
     // it replaces the chosen level, so the level is read after this.
@@ -210,12 +221,12 @@ void GamePlayManager::GameComplete() {
 // fail panel, the game frozen, the fail counted (modes without levels).
 Routine GamePlayManager::GameOverWait() {
     co_await WaitForSeconds(1.f);
-    GamePlayUIManager* ui = GamePlayUIManager::instance;
+    GameplayHud* ui = GameplayHud::current;
     if (SwitchControls* sc = _switchControls.get()) sc->DisableAllControls();
-    if (ui && ui->carCanvas) ui->carCanvas->SetActive(false);
-    if (ui && ui->_LevelFailScreen) ui->_LevelFailScreen->SetActive(true);
+    if (GameObject* c = ui ? ui->ControlsPanel(ControlType::vehicle) : nullptr) c->SetActive(false);
+    ShowPanel(ui, HudPanel::levelFail, true);
     if (ui) ui->ShowAds();
-    if (SoundController* sound = SoundController::instance) sound->levelFailSound();
+    if (GameSounds* sound = GameSounds::current) sound->levelFailSound();
     Time::timeScale = 0;
     LumoAnalyticsManager* analytics = LumoAnalyticsManager::Instance();
     GameModeParameters* mode = _currentMode.get();
@@ -236,13 +247,13 @@ Routine GamePlayManager::GameOverWait() {
 // panel (and the rate panel on even level indices), the unlock progress.
 Routine GamePlayManager::LevelEndWait(float wait) {
     co_await WaitForSeconds(wait);
-    GamePlayUIManager* ui = GamePlayUIManager::instance;
-    if (SoundController* sound = SoundController::instance) sound->levelCompleteSound();
+    GameplayHud* ui = GameplayHud::current;
+    if (GameSounds* sound = GameSounds::current) sound->levelCompleteSound();
     if (SwitchControls* sc = _switchControls.get()) sc->DisableAllControls();
     if (LevelParams* level = _selectedLevel.get())
-        playerPrefz::setCash(playerPrefz::getCash() + level->cashReward);
+        playerPrefz::setCash(AddCashSaturating(playerPrefz::getCash(), level->cashReward));
     Time::timeScale = 0;
-    if (ui && ui->_LevelCompltScreen) ui->_LevelCompltScreen->SetActive(true);
+    ShowPanel(ui, HudPanel::levelComplete, true);
     if (ui) ui->ShowAds();
 
     SettingsStore& store = SettingsStore::Current();
@@ -252,7 +263,7 @@ Routine GamePlayManager::LevelEndWait(float wait) {
         store.SetInt(Constants::kKEYMaxUnlockedLvl, unlocked + 1);
     LumoAnalyticsManager* analytics = LumoAnalyticsManager::Instance();
     if (L % 2 == 0 && store.GetInt("RateUs") == 0) {
-        if (ui && ui->_RateUsScreen) ui->_RateUsScreen->SetActive(true);
+        ShowPanel(ui, HudPanel::rateUs, true);
         if (analytics)
             analytics->LogEvent(
                 analytics->getStringFromEventType(LumoAnalyticsEvent::RateUsInGame, 0));

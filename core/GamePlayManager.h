@@ -21,6 +21,7 @@
 // cross-promotion icons (hidden on the first frame).
 #include <vector>
 
+#include "core/state/LevelFlow.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
@@ -31,7 +32,7 @@ class GameModeParameters;
 class LevelParams;
 class SwitchControls;
 
-class GamePlayManager : public Component {
+class GamePlayManager : public Component, public LevelFlow {
   public:
     std::vector<Ref<GameObject>> modes;  // one per game mode, by Constants::gameMode
     Ref<GameObject> _currentCharacter;   // set at start; may stay empty
@@ -54,16 +55,20 @@ class GamePlayManager : public Component {
     // The objective panel's OK: starts the game.
     void OnStartGame();
     // The game is lost (timer at zero, obstacle, water): GameOverWait.
-    void GameOver();
+    void GameOver() override;
     // The game is won (destination, parking, delivery on foot): the end cut
     // scene if the level has one, then LevelEndWait. No effect without a
     // running level.
-    void GameComplete();
+    void GameComplete() override;
     // Puts an ended game back into play (the continue by video), so that the
     // next GameOver / GameComplete counts again.
     void ContinueGame();
     // Erases every stored setting (development control).
     void ResetPrefs();
+
+    GameObject* CurrentCharacter() const override { return _currentCharacter.get(); }
+    GameObject* CurrentVehicle() const override { return _currentVehicle.get(); }
+    ControlSchemes* Controls() const override;
 
     ~GamePlayManager() override;
     void Awake() override;

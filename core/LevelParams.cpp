@@ -2,13 +2,14 @@
 
 #include <string>
 
-#include "core/Constants.h"
-#include "core/GameModeParameters.h"
-#include "core/LevelData.h"
-#include "hud/GamePlayUIManager.h"
+#include "core/state/Constants.h"
+#include "core/state/GameModeParameters.h"
+#include "core/state/GameplayHud.h"
+#include "core/state/LevelData.h"
 #include "missions/ArrowPointing.h"
 #include "missions/VehicleTriggerHandler.h"
 #include "platform/engine/Reflection.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/engine/Time.h"
 #include "platform/services/DevLog.h"
 #include "platform/vehicles/CarController.h"
@@ -41,16 +42,16 @@ GameObject* LevelParams::Element(const std::vector<Ref<GameObject>>& list, size_
 }
 
 void LevelParams::Awake() {
-    instance = this;
+    ClaimInstance(this, instance, LevelRoute::current);
     const int L = Constants::currentLevel;
     if (L >= 8 && L <= 10)
-        if (GamePlayUIManager* ui = GamePlayUIManager::instance)
-            SetOn(ui->_helicopterCanvas.get(), true);
+        if (GameplayHud* ui = GameplayHud::current)
+            SetOn(ui->ControlsPanel(ControlType::helicopter), true);
     Time::targetFrameRate = 300;
 }
 
 LevelParams::~LevelParams() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance(this, instance, LevelRoute::current);
 }
 
 void LevelParams::Start() {
@@ -185,7 +186,7 @@ Routine LevelParams::typingCour() {
     PlayCutScene();
     co_await WaitForSeconds(_cutSceneDuration);
     if (SwitchControls* sc = SwitchControls::instance) sc->Enable(SwitchControls::Type::plane);
-    if (GamePlayUIManager* ui = GamePlayUIManager::instance) SetOn(ui->WhetherPanel.get(), true);
+    if (GameplayHud* ui = GameplayHud::current) SetOn(ui->PanelObject(HudPanel::weather), true);
     Time::timeScale = 0;
 }
 

@@ -7,11 +7,13 @@
 // helicopter HUD of levels 8 to 10). It sits on the level root, which stays
 // inactive until the game starts; the level woken last is `instance`.
 //
-// The parking stage state is static: it outlives the level and the scene and
-// is reset only by a parking level's first frame (see Start).
+// The parking stage state (ParkingCheck, onetimechk, Morecars_st,
+// ParkingPoint_ST) is LevelRoute's static state: it outlives the level and
+// the scene and is reset only by a parking level's first frame (see Start).
 #include <vector>
 
 #include "core/SwitchControls.h"
+#include "core/state/LevelRoute.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
@@ -20,7 +22,7 @@ namespace cd {
 
 class FollowTargetCamera;
 
-class LevelParams : public Component {
+class LevelParams : public Component, public LevelRoute {
   public:
     SwitchControls::Type playerType = SwitchControls::Type::vehicle;
     std::vector<Ref<GameObject>> checkPoints;  // in visiting order; [0] is the arrow's target
@@ -42,20 +44,17 @@ class LevelParams : public Component {
     Ref<GameObject> _cutScene;    // active only while it plays
 
     static inline LevelParams* instance = nullptr;
-    // Parking stages completed in the running parking level.
-    static inline int ParkingCheck = 0;
-    // Set with each ParkingCheck step; cleared once the new stage is set up.
-    static inline bool onetimechk = false;
-    // A three-car level is still in its car chain.
-    static inline bool Morecars_st = false;
-    // A two-stage level is still in its first stage.
-    static inline bool ParkingPoint_ST = false;
 
     // Plays the cut scene: hides bay 0 in a three-car level, then runs
     // WaitForCutScene.
     void PlayCutScene();
     // Back to the values of a new process (tests and scripts).
     static void ResetParkingState();
+
+    std::vector<Ref<GameObject>>& CheckPoints() override { return checkPoints; }
+    std::vector<Ref<GameObject>>& StandingPassengers() override { return standingPassengers; }
+    std::vector<Ref<GameObject>>& SittingPassengers() override { return sittingPassengers; }
+    void SetPlayerType(ControlType type) override { playerType = type; }
 
     ~LevelParams() override;
     void Awake() override;

@@ -1,12 +1,13 @@
 #include "core/SwitchControls.h"
 
 #include "actors/SmoothMouseLook.h"
-#include "core/Constants.h"
-#include "core/GameModeParameters.h"
 #include "core/GamePlayManager.h"
-#include "core/LevelData.h"
-#include "hud/GamePlayUIManager.h"
+#include "core/state/Constants.h"
+#include "core/state/GameModeParameters.h"
+#include "core/state/GameplayHud.h"
+#include "core/state/LevelData.h"
 #include "platform/engine/Reflection.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/vehicles/ChaseCamera.h"
 
 namespace cd {
@@ -19,6 +20,13 @@ void SetOn(GameObject* object, bool on) {
     if (object) object->SetActive(on);
 }
 
+// The on-screen controls of `type` on the HUD object (null without one).
+GameObject* Controls(const Ref<GameObject>& hudObject, ControlType type) {
+    GameObject* g = hudObject.get();
+    const GameplayHud* hud = g ? g->GetComponent<GameplayHud>() : nullptr;
+    return hud ? hud->ControlsPanel(type) : nullptr;
+}
+
 GameObject* LevelEntry(const std::vector<Ref<GameObject>>& list, const char* what) {
     const Ref<GameObject>* e = LevelData::Entry(list, Constants::currentLevel, what);
     return e ? e->get() : nullptr;
@@ -27,12 +35,12 @@ GameObject* LevelEntry(const std::vector<Ref<GameObject>>& list, const char* wha
 }  // namespace
 
 void SwitchControls::Awake() {
-    instance = this;
+    ClaimInstance(this, instance, ControlSchemes::current);
     _gameManager = GetComponent<GamePlayManager>();
 }
 
 SwitchControls::~SwitchControls() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance(this, instance, ControlSchemes::current);
 }
 
 GameObject* SwitchControls::LevelCharacter() const {
@@ -47,20 +55,19 @@ GameObject* SwitchControls::LevelVehicle() const {
 
 void SwitchControls::Enable(Type type) {
     GamePlayManager* gm = _gameManager.get();
-    GamePlayUIManager* ui = _uiManager.get();
     if (!gm) return;
     switch (type) {
         case Type::character:
             SetOn(LevelCharacter(), true);
             SetOn(gm->_TPCCamera, true);
-            SetOn(ui ? ui->tpcControls.get() : nullptr, true);
+            SetOn(Controls(_uiManager, Type::character), true);
             StartCoroutine(WaitForIt());
             break;
         case Type::vehicle: {
             GameObject* actor = LevelVehicle();
             SetOn(gm->_CarCamera, true);
             SetOn(actor, true);
-            SetOn(ui ? ui->carCanvas.get() : nullptr, true);
+            SetOn(Controls(_uiManager, Type::vehicle), true);
             GameObject* camera = gm->_CarCamera.get();
             if (auto* chase = camera ? camera->GetComponent<ChaseCamera>() : nullptr)
                 chase->SetTarget(actor);
@@ -69,15 +76,15 @@ void SwitchControls::Enable(Type type) {
         case Type::bike:
             SetOn(gm->_BikeCamera, true);
             SetOn(LevelVehicle(), true);
-            SetOn(ui ? ui->bikeControls.get() : nullptr, true);
+            SetOn(Controls(_uiManager, Type::bike), true);
             break;
         case Type::plane:
             SetOn(gm->_AirCraftCamera, true);
             SetOn(gm->plane, true);
-            SetOn(ui ? ui->_airCraftCanvas.get() : nullptr, true);
+            SetOn(Controls(_uiManager, Type::plane), true);
             break;
         case Type::helicopter:
-            SetOn(ui ? ui->_helicopterCanvas.get() : nullptr, true);
+            SetOn(Controls(_uiManager, Type::helicopter), true);
             SetOn(gm->_HelicopterCam, true);
             SetOn(gm->helicopter, true);
             break;
@@ -88,33 +95,32 @@ void SwitchControls::Enable(Type type) {
 
 void SwitchControls::Disable(Type type) {
     GamePlayManager* gm = _gameManager.get();
-    GamePlayUIManager* ui = _uiManager.get();
     if (!gm) return;
     switch (type) {
         case Type::character:
             SetOn(LevelCharacter(), false);
             SetOn(gm->_TPCCamera, false);
-            SetOn(ui ? ui->tpcControls.get() : nullptr, false);
+            SetOn(Controls(_uiManager, Type::character), false);
             break;
         case Type::vehicle:
             SetOn(gm->_CarCamera, false);
             SetOn(LevelVehicle(), false);
-            SetOn(ui ? ui->carCanvas.get() : nullptr, false);
+            SetOn(Controls(_uiManager, Type::vehicle), false);
             break;
         case Type::bike:
             SetOn(gm->_BikeCamera, false);
             SetOn(LevelVehicle(), false);
-            SetOn(ui ? ui->bikeControls.get() : nullptr, false);
+            SetOn(Controls(_uiManager, Type::bike), false);
             break;
         case Type::plane:
             SetOn(gm->_AirCraftCamera, false);
             SetOn(gm->plane, false);
-            SetOn(ui ? ui->_airCraftCanvas.get() : nullptr, false);
+            SetOn(Controls(_uiManager, Type::plane), false);
             break;
         case Type::helicopter:
             SetOn(gm->_HelicopterCam, false);
             SetOn(gm->helicopter, false);
-            SetOn(ui ? ui->_helicopterCanvas.get() : nullptr, false);
+            SetOn(Controls(_uiManager, Type::helicopter), false);
             break;
         default:
             break;
@@ -139,9 +145,6 @@ Routine SwitchControls::WaitForIt() {
 }
 
 void SwitchControls::Register() {
-    TypeRegistry::Get().Enum<Type>(
-        "SwitchControls.Type",
-        {{"character", 0}, {"vehicle", 1}, {"bike", 2}, {"plane", 3}, {"helicopter", 4}});
     TypeRegistry::Get()
         .Component<SwitchControls>("SwitchControls")
         .Field("_gameManager", &SwitchControls::_gameManager)

@@ -11,6 +11,8 @@
 //   bike        _BikeCamera        vehicles[level]           bikeControls
 //   plane       _AirCraftCamera    plane (manager)           _airCraftCanvas
 //   helicopter  _HelicopterCam     helicopter (manager)      _helicopterCanvas
+#include "core/state/ControlSchemes.h"
+#include "core/state/ControlType.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
@@ -18,23 +20,22 @@
 namespace cd {
 
 class GamePlayManager;
-class GamePlayUIManager;
 
-class SwitchControls : public Component {
+class SwitchControls : public Component, public ControlSchemes {
   public:
     // The kind of actor the player controls (also LevelParams::playerType).
-    enum class Type : int { character = 0, vehicle = 1, bike = 2, plane = 3, helicopter = 4 };
+    using Type = ControlType;
 
     Ref<GamePlayManager> _gameManager;  // taken from the same object on creation
-    Ref<GamePlayUIManager> _uiManager;  // set in the scene
+    Ref<GameObject> _uiManager;         // the HUD's object, set in the scene
 
     static inline SwitchControls* instance = nullptr;
 
     // Activates the scheme of `type`; other schemes stay as they are. A value
     // outside 0 to 4 does nothing.
-    void Enable(Type type);
+    void Enable(Type type) override;
     // Deactivates the scheme of `type`. A value outside 0 to 4 does nothing.
-    void Disable(Type type);
+    void Disable(Type type) override;
     // Every scheme off: bike, character (only when the level has one),
     // vehicle, plane, helicopter.
     void DisableAllControls();

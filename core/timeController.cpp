@@ -3,8 +3,9 @@
 #include <string>
 
 #include "core/GamePlayManager.h"
-#include "hud/GamePlayUIManager.h"
+#include "core/state/GameplayHud.h"
 #include "platform/engine/Reflection.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 
@@ -17,25 +18,20 @@ void timeController::ResetStatics() {
 }
 
 void timeController::Awake() {
-    if (instance && instance != this) {
-        duplicate_ = true;
-        Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    duplicate_ = !ClaimFirstInstance(this, instance, LevelClock::current);
 }
 
 // The registration ends with the object (also when a world is torn down
 // without callbacks).
 timeController::~timeController() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance(this, instance, LevelClock::current);
 }
 
 void timeController::startTimerLevel(int numT, bool flag) {
     if (duplicate_) return;
     StartCoroutine(ActiveTimerUI());
     if (GameObject* c = coinsCounterUI.get()) c->SetActive(true);
-    if (GamePlayUIManager* ui = GamePlayUIManager::instance) ui->SetGamePlayCoinsCounterText();
+    if (GameplayHud* ui = GameplayHud::current) ui->SetGamePlayCoinsCounterText();
     start = true;
     time = static_cast<float>(flag ? numT / 2 : numT);
 }
@@ -61,7 +57,7 @@ void timeController::FixedUpdate() {
     if (inc_Check) {
         timeI += inc;
         time += static_cast<float>(inc);
-        if (GamePlayUIManager* ui = GamePlayUIManager::instance) ui->TimeIncrementWork();
+        if (GameplayHud* ui = GameplayHud::current) ui->TimeIncrementWork();
         inc_Check = false;
     }
     if (time < 0.1f) {
@@ -71,7 +67,7 @@ void timeController::FixedUpdate() {
         closeTimerLevel();
         if (GamePlayManager* gm = GamePlayManager::instance) gm->GameOver();
     }
-    if (GamePlayUIManager* ui = GamePlayUIManager::instance) ui->SetTimerText(timeI);
+    if (GameplayHud* ui = GameplayHud::current) ui->SetTimerText(timeI);
 }
 
 void timeController::Register() {

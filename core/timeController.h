@@ -3,23 +3,22 @@
 // with the level's play time, it counts down once per physics step (so it
 // stands still while the game-time scale is 0), applies pending time
 // bonuses, fails the game when it runs out, and writes the HUD's timer text.
-// The time left is static so that trigger handlers and result screens can
-// read it; it keeps its value across scene loads.
+// The time left (`time`, `timeI`, `inc`) is LevelClock's static state, so
+// that trigger handlers and result screens can read it; it keeps its value
+// across scene loads.
 //
 // Single instance: the first live timer is `instance`; a second one in the
 // same scene destroys its own object. The registration ends with the timer's
 // scene, so the next scene's timer registers itself.
+#include "core/state/LevelClock.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 
 namespace cd {
 
-class timeController : public Component {
+class timeController : public Component, public LevelClock {
   public:
-    static inline float time = 100;  // seconds left, exact
-    static inline int timeI = 100;   // seconds left as shown (truncated, plus a bonus)
-    static inline int inc = 150;     // seconds of one time bonus
     static inline timeController* instance = nullptr;
 
     bool inc_Check = false;          // a bonus is pending; the next physics step applies it
@@ -33,7 +32,7 @@ class timeController : public Component {
     void startTimerLevel(int numT, bool flag);
     // Hides the timer display and stops counting.
     void closeTimerLevel();
-    void SetBoolForTimeInc(bool flag) { inc_Check = flag; }
+    void SetBoolForTimeInc(bool flag) override { inc_Check = flag; }
     int GetCurrentTime() const { return timeI; }
 
     // Back to the built-in values (tests and scripts).

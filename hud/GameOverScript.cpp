@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/Constants.h"
-#include "core/GameModeParameters.h"
-#include "core/LevelData.h"
-#include "core/playerPrefz.h"
+#include "core/state/Constants.h"
+#include "core/state/GameModeParameters.h"
+#include "core/state/LevelData.h"
+#include "core/state/playerPrefz.h"
 #include "core/timeController.h"
 #include "platform/engine/Reflection.h"
 #include "platform/ui/Text.h"

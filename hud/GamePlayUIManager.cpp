@@ -4,18 +4,19 @@
 #include <string>
 
 #include "adkit/LumoAnalyticsManager.h"
-#include "core/Constants.h"
-#include "core/GameModeParameters.h"
 #include "core/GamePlayManager.h"
-#include "core/LevelData.h"
 #include "core/LevelParams.h"
 #include "core/SwitchControls.h"
-#include "core/playerPrefz.h"
+#include "core/state/Constants.h"
+#include "core/state/GameModeParameters.h"
+#include "core/state/GameSounds.h"
+#include "core/state/LevelData.h"
+#include "core/state/playerPrefz.h"
 #include "core/timeController.h"
-#include "menus/SoundController.h"
 #include "missions/CharacterTriggerHandler.h"
 #include "missions/VehicleTriggerHandler.h"
 #include "platform/engine/Reflection.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/services/AppServices.h"
@@ -45,11 +46,43 @@ void LogAnalytics(LumoAnalyticsEvent event) {
 }  // namespace
 
 void GamePlayUIManager::Awake() {
-    instance = this;
+    ClaimInstance(this, instance, GameplayHud::current);
 }
 
 GamePlayUIManager::~GamePlayUIManager() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance(this, instance, GameplayHud::current);
+}
+
+GameObject* GamePlayUIManager::ControlsPanel(ControlType type) const {
+    switch (type) {
+        case ControlType::character:
+            return tpcControls.get();
+        case ControlType::vehicle:
+            return carCanvas.get();
+        case ControlType::bike:
+            return bikeControls.get();
+        case ControlType::plane:
+            return _airCraftCanvas.get();
+        case ControlType::helicopter:
+            return _helicopterCanvas.get();
+    }
+    return nullptr;
+}
+
+GameObject* GamePlayUIManager::PanelObject(HudPanel panel) const {
+    switch (panel) {
+        case HudPanel::levelFail:
+            return _LevelFailScreen.get();
+        case HudPanel::levelComplete:
+            return _LevelCompltScreen.get();
+        case HudPanel::rateUs:
+            return _RateUsScreen.get();
+        case HudPanel::weather:
+            return WhetherPanel.get();
+        case HudPanel::planeTip:
+            return planeTip.get();
+    }
+    return nullptr;
 }
 
 void GamePlayUIManager::Show(const Ref<GameObject>& panel, bool on) {
@@ -57,7 +90,7 @@ void GamePlayUIManager::Show(const Ref<GameObject>& panel, bool on) {
 }
 
 void GamePlayUIManager::PlayClick() {
-    if (SoundController* sound = SoundController::instance) sound->playNormalClickSound();
+    if (GameSounds* sound = GameSounds::current) sound->playNormalClickSound();
 }
 
 void GamePlayUIManager::Start() {
@@ -141,7 +174,7 @@ void GamePlayUIManager::TimeIncrementWork() {
 
 Routine GamePlayUIManager::WaitForTimeIncMsg() {
     Show(timeIncMsg, true);
-    if (SoundController* sound = SoundController::instance) sound->playTimeIncSound();
+    if (GameSounds* sound = GameSounds::current) sound->playTimeIncSound();
     co_await WaitForSeconds(2.f);
     Show(timeIncMsg, false);
 }
@@ -166,7 +199,7 @@ void GamePlayUIManager::WatchVideoPanelDisable() {
 }
 
 void GamePlayUIManager::PlayHornSound() {
-    if (SoundController* sound = SoundController::instance) sound->hornSound();
+    if (GameSounds* sound = GameSounds::current) sound->hornSound();
 }
 
 void GamePlayUIManager::WheatherPanelOff() {

@@ -14,6 +14,7 @@
 // bay).
 #include <string>
 
+#include "core/state/GameplayHud.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
@@ -24,7 +25,7 @@ class ChaseCamera;
 class Text;
 class VehicleTriggerHandler;
 
-class GamePlayUIManager : public Component {
+class GamePlayUIManager : public Component, public GameplayHud {
   public:
     Ref<GameObject> _ObjectiveScreen;    // OK -> GTObjectiveControl_OnOKClicked
     Ref<GameObject> _PauseScreen;        // GTPause_OnBtnClicked 0 restart, 1 home, 2 resume
@@ -55,17 +56,17 @@ class GamePlayUIManager : public Component {
     static inline GamePlayUIManager* instance = nullptr;
 
     // HUD texts.
-    void SetPassengersCounterTextValue();  // "count/target" in mode 0, "count" otherwise
-    void ResetPassengerCounter();          // count to 0, then the counter text
-    void SetGamePlayCoinsCounterText();    // the balance "CASH"
+    void SetPassengersCounterTextValue() override;  // "count/target" in mode 0, "count" otherwise
+    void ResetPassengerCounter();                   // count to 0, then the counter text
+    void SetGamePlayCoinsCounterText() override;    // the balance "CASH"
     void SetObjective(const std::string& text);
     // The timer's display: `seconds` in decimal.
-    void SetTimerText(int seconds);
+    void SetTimerText(int seconds) override;
     // Shows the time-bonus message for 2 s of game time.
-    void TimeIncrementWork();
+    void TimeIncrementWork() override;
 
     // In-game ads (native rectangle, cross-promotion banner).
-    void ShowAds();
+    void ShowAds() override;
     void HideAds();
     void WatchVideoPanelEnable();
     void WatchVideoPanelDisable();
@@ -86,12 +87,16 @@ class GamePlayUIManager : public Component {
     void OnRewardedComplete(const std::string& adState, const std::string& adTag);
 
     // Player switch and transformation.
-    void TransformationBtnAppearance(bool flag);
+    void TransformationBtnAppearance(bool flag) override;
     void PlayerTransformation();
     // Jumps to actor 0 character, 1 spare car, 2 the level's vehicle as a
     // bike, 3 plane; any other number does nothing.
     void SwitchPlayer(int no);
     void ImageFading();
+
+    // The control canvases and panels by what they are for.
+    GameObject* ControlsPanel(ControlType type) const override;
+    GameObject* PanelObject(HudPanel panel) const override;
 
     ~GamePlayUIManager() override;
     void Awake() override;

@@ -1,6 +1,6 @@
 #include "menus/SettingsScript.h"
 
-#include "core/Constants.h"
+#include "core/state/Constants.h"
 #include "menus/SoundController.h"
 #include "platform/engine/Reflection.h"
 #include "platform/services/DevLog.h"

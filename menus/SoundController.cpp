@@ -1,20 +1,21 @@
 #include "menus/SoundController.h"
 
-#include "core/Constants.h"
+#include "core/state/Constants.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Reflection.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/engine/World.h"
 
 namespace cd {
 
 void SoundController::Start() {
     DontDestroyOnLoad(gameObject());
-    instance = this;
+    ClaimInstance(this, instance, GameSounds::current);
     audioSource = GetComponent<AudioSource>();
 }
 
 void SoundController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance(this, instance, GameSounds::current);
 }
 
 void SoundController::PlayMusic(const AudioClip& clip) {

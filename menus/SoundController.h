@@ -12,13 +12,14 @@
 // loads and becomes `instance` (the newest controller takes over; an older
 // one stays). Callers go through `instance` and skip the call when there is
 // none. A controller that is destroyed stops being `instance`.
+#include "core/state/GameSounds.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
 
 namespace cd {
 
-class SoundController : public Component {
+class SoundController : public Component, public GameSounds {
   public:
     AudioClip bgMainMenu;
     AudioClip bgGamePlay;
@@ -37,19 +38,19 @@ class SoundController : public Component {
     void OnDestroy() override;
 
     // Music (when "Music" is on).
-    void playBGMainMenu();
-    void playBGGamePlay();
+    void playBGMainMenu() override;
+    void playBGGamePlay() override;
     void StopMusic();
     void pauseBGSound();
     void resumeBGSound();
     void setBGSound(float volume);
     // Effects (when "Sound" is on).
-    void levelCompleteSound();
-    void levelFailSound();
-    void hornSound();
-    void playNormalClickSound();
-    void playHitSound();
-    void playTimeIncSound();
+    void levelCompleteSound() override;
+    void levelFailSound() override;
+    void hornSound() override;
+    void playNormalClickSound() override;
+    void playHitSound() override;
+    void playTimeIncSound() override;
     void StopSound();
 
     static void Register();

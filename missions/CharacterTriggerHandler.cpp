@@ -2,13 +2,13 @@
 
 #include <charconv>
 
-#include "core/Constants.h"
-#include "core/GameModeParameters.h"
-#include "core/GamePlayManager.h"
-#include "core/LevelData.h"
-#include "core/LevelParams.h"
-#include "hud/GamePlayUIManager.h"
-#include "menus/SoundController.h"
+#include "core/state/Constants.h"
+#include "core/state/GameModeParameters.h"
+#include "core/state/GameSounds.h"
+#include "core/state/GameplayHud.h"
+#include "core/state/LevelData.h"
+#include "core/state/LevelFlow.h"
+#include "core/state/LevelRoute.h"
 #include "missions/ArrowPointing.h"
 #include "missions/PassengersHandler.h"
 #include "missions/VehicleTriggerHandler.h"
@@ -45,8 +45,8 @@ PassengersHandler* CharacterTriggerHandler::Passengers() {
 void CharacterTriggerHandler::PlayerTransformationWork() {
     if (!_animator) _animator = GetComponent<Animator>();
     if (Animator* animator = _animator.get()) animator->Play("Transform");
-    GamePlayManager* gm = GamePlayManager::instance;
-    GameObject* vehicle = gm ? gm->_currentVehicle.get() : nullptr;
+    LevelFlow* gm = LevelFlow::current;
+    GameObject* vehicle = gm ? gm->CurrentVehicle() : nullptr;
     auto* handler = vehicle ? vehicle->GetComponent<VehicleTriggerHandler>() : nullptr;
     if (!handler) {
         DevLog::Error("transformation: the level has no current vehicle with a trigger handler");
@@ -55,7 +55,7 @@ void CharacterTriggerHandler::PlayerTransformationWork() {
     StartCoroutine(WaitForTransformation(handler->type));
 }
 
-Routine CharacterTriggerHandler::WaitForTransformation(SwitchControls::Type type) {
+Routine CharacterTriggerHandler::WaitForTransformation(ControlType type) {
     co_await WaitForSeconds(2.f);
     if (GameModeParameters* mode = GameModeParameters::instance) {
         const Ref<GameObject>* pose =
@@ -65,21 +65,21 @@ Routine CharacterTriggerHandler::WaitForTransformation(SwitchControls::Type type
     }
     // Disabling the character deactivates this object: the routine is ended
     // when it next waits, so the steps after it in this run still happen.
-    if (SwitchControls* sc = SwitchControls::instance) {
-        sc->Disable(SwitchControls::Type::character);
+    if (ControlSchemes* sc = ControlSchemes::current) {
+        sc->Disable(ControlType::character);
         sc->Enable(type);
     }
-    LevelParams* level = LevelParams::instance;
-    if (level) level->playerType = type;
-    if (GamePlayUIManager* ui = GamePlayUIManager::instance) ui->TransformationBtnAppearance(false);
-    if (SoundController* sound = SoundController::instance) sound->playTimeIncSound();
-    GamePlayManager* gm = GamePlayManager::instance;
-    GameObject* vehicle = gm ? gm->_currentVehicle.get() : nullptr;
+    LevelRoute* level = LevelRoute::current;
+    if (level) level->SetPlayerType(type);
+    if (GameplayHud* ui = GameplayHud::current) ui->TransformationBtnAppearance(false);
+    if (GameSounds* sound = GameSounds::current) sound->playTimeIncSound();
+    LevelFlow* gm = LevelFlow::current;
+    GameObject* vehicle = gm ? gm->CurrentVehicle() : nullptr;
     auto* handler = vehicle ? vehicle->GetComponent<VehicleTriggerHandler>() : nullptr;
     GameObject* arrow = handler ? handler->Arrow.get() : nullptr;
     if (auto* pointing = arrow ? arrow->GetComponent<ArrowPointing>() : nullptr) {
-        if (level && !level->checkPoints.empty())
-            pointing->target = level->checkPoints[0];
+        if (level && !level->CheckPoints().empty())
+            pointing->target = level->CheckPoints()[0];
         else
             LevelData::Missing("the transformation needs checkPoints 0 of the level");
     }
@@ -116,9 +116,9 @@ void CharacterTriggerHandler::Pickup(const GameObject* zone) {
     const std::optional<int> n = PassengerNumber(zone);
     if (!n) return;
     Show(Passengers()->sittingPassengers, *n, true);
-    LevelParams* level = LevelParams::instance;
-    if (level && !level->standingPassengers.empty())
-        Show(level->standingPassengers, 0, false);
+    LevelRoute* level = LevelRoute::current;
+    if (level && !level->StandingPassengers().empty())
+        Show(level->StandingPassengers(), 0, false);
     else
         DevLog::Error("on-foot pickup: the running level has no standingPassengers 0");
 }
@@ -137,21 +137,21 @@ Routine CharacterTriggerHandler::WaitForPassengersDestination(std::string name) 
         Show(passengers->passengerAtDestination, n, true);
     }
     co_await WaitForSeconds(1.f);
-    if (GamePlayManager* gm = GamePlayManager::instance) gm->GameComplete();
+    if (LevelFlow* gm = LevelFlow::current) gm->GameComplete();
 }
 
 void CharacterTriggerHandler::AdvanceCheckpoint() {
-    LevelParams* level = LevelParams::instance;
+    LevelRoute* level = LevelRoute::current;
     if (!level) return;
-    const int count = static_cast<int>(level->checkPoints.size());
+    const int count = static_cast<int>(level->CheckPoints().size());
     if (checkPointIndex < 0 || checkPointIndex >= count) {
         DevLog::Error("on-foot checkpoint " + std::to_string(checkPointIndex) +
                       " is outside the level's checkPoints (" + std::to_string(count) + ")");
         return;
     }
-    Show(level->checkPoints, checkPointIndex, false);
+    Show(level->CheckPoints(), checkPointIndex, false);
     if (checkPointIndex < count - 1) ++checkPointIndex;
-    Show(level->checkPoints, checkPointIndex, true);
+    Show(level->CheckPoints(), checkPointIndex, true);
 }
 
 // Each tag test runs in turn (a zone carries one tag, so one applies).
@@ -162,24 +162,22 @@ void CharacterTriggerHandler::OnTriggerEnter(Collider& other) {
     if (zone->CompareTag(Constants::tagTimeIncPoint))
         VehicleTriggerHandler::TakeTimeBonus(*this, zone);
     if (zone->CompareTag(Constants::tagDestination))
-        if (GamePlayManager* gm = GamePlayManager::instance) gm->GameComplete();
+        if (LevelFlow* gm = LevelFlow::current) gm->GameComplete();
     if (zone->CompareTag(Constants::tagVehiclePoint))
-        if (GamePlayManager* gm = GamePlayManager::instance)
-            if (SwitchControls* sc = gm->_switchControls.get()) {
-                sc->Disable(SwitchControls::Type::character);
-                sc->Disable(SwitchControls::Type::bike);
-                sc->Enable(SwitchControls::Type::vehicle);
+        if (LevelFlow* gm = LevelFlow::current)
+            if (ControlSchemes* sc = gm->Controls()) {
+                sc->Disable(ControlType::character);
+                sc->Disable(ControlType::bike);
+                sc->Enable(ControlType::vehicle);
             }
     if (zone->CompareTag(Constants::tagRobotTransformationPoint))
-        if (GamePlayUIManager* ui = GamePlayUIManager::instance)
-            ui->TransformationBtnAppearance(true);
+        if (GameplayHud* ui = GameplayHud::current) ui->TransformationBtnAppearance(true);
     if (zone->CompareTag(Constants::tagCheckPoint)) AdvanceCheckpoint();
 }
 
 void CharacterTriggerHandler::OnTriggerExit(Collider& other) {
     if (other.gameObject()->CompareTag(Constants::tagRobotTransformationPoint))
-        if (GamePlayUIManager* ui = GamePlayUIManager::instance)
-            ui->TransformationBtnAppearance(false);
+        if (GameplayHud* ui = GameplayHud::current) ui->TransformationBtnAppearance(false);
 }
 
 void CharacterTriggerHandler::Register() {

@@ -15,7 +15,8 @@
 #include <optional>
 #include <string>
 
-#include "core/SwitchControls.h"
+#include "core/state/ControlSchemes.h"
+#include "core/state/ControlType.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
@@ -49,7 +50,7 @@ class CharacterTriggerHandler : public Component {
 
   private:
     Routine WaitForPassengersDestination(std::string name);
-    Routine WaitForTransformation(SwitchControls::Type type);
+    Routine WaitForTransformation(ControlType type);
     void Pickup(const GameObject* zone);
     void DropOff(const GameObject* zone);
     void AdvanceCheckpoint();

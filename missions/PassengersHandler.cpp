@@ -1,10 +1,11 @@
 #include "missions/PassengersHandler.h"
 
-#include "core/Constants.h"
-#include "core/LevelParams.h"
-#include "core/playerPrefz.h"
-#include "core/timeController.h"
-#include "hud/GamePlayUIManager.h"
+#include "core/state/CashMath.h"
+#include "core/state/Constants.h"
+#include "core/state/GameplayHud.h"
+#include "core/state/LevelClock.h"
+#include "core/state/LevelRoute.h"
+#include "core/state/playerPrefz.h"
 #include "platform/engine/Reflection.h"
 #include "platform/services/DevLog.h"
 #include "platform/services/Random.h"
@@ -28,21 +29,21 @@ void PassengersHandler::SittingPassengersEnabling() {
         SetShown(passengersDestination, index, true, "passengersDestination");
         return;
     }
-    LevelParams* level = LevelParams::instance;
+    LevelRoute* level = LevelRoute::current;
     if (!level) {
         DevLog::Error("a passenger boards in the mode with levels, but no level is running");
         return;
     }
-    SetShown(level->standingPassengers, index, false, "the level's standingPassengers");
-    SetShown(level->sittingPassengers, 0, true, "the level's sittingPassengers");
+    SetShown(level->StandingPassengers(), index, false, "the level's standingPassengers");
+    SetShown(level->SittingPassengers(), 0, true, "the level's sittingPassengers");
 }
 
 void PassengersHandler::PassengersDestination() {
     SetShown(sittingPassengers, 0, false, "sittingPassengers");
     SetShown(passengersDestination, index, false, "passengersDestination");
-    if (timeController* timer = timeController::instance) timer->inc_Check = true;
-    playerPrefz::setCash(playerPrefz::getCash() + kDeliveryCash);
-    if (GamePlayUIManager* ui = GamePlayUIManager::instance) {
+    if (LevelClock* timer = LevelClock::current) timer->SetBoolForTimeInc(true);
+    playerPrefz::setCash(AddCashSaturating(playerPrefz::getCash(), kDeliveryCash));
+    if (GameplayHud* ui = GameplayHud::current) {
         ui->SetGamePlayCoinsCounterText();
         ui->SetPassengersCounterTextValue();
     }

@@ -2,14 +2,14 @@
 
 #include <glm/geometric.hpp>
 
-#include "core/Constants.h"
-#include "core/GameModeParameters.h"
-#include "core/GamePlayManager.h"
-#include "core/LevelData.h"
-#include "core/LevelParams.h"
-#include "core/timeController.h"
-#include "hud/GamePlayUIManager.h"
-#include "menus/SoundController.h"
+#include "core/state/Constants.h"
+#include "core/state/GameModeParameters.h"
+#include "core/state/GameSounds.h"
+#include "core/state/GameplayHud.h"
+#include "core/state/LevelClock.h"
+#include "core/state/LevelData.h"
+#include "core/state/LevelFlow.h"
+#include "core/state/LevelRoute.h"
 #include "missions/ArrowPointing.h"
 #include "missions/PassengersHandler.h"
 #include "platform/animation/Animator.h"
@@ -31,34 +31,34 @@ void AimArrow(GameObject* arrow, GameObject* target) {
 }  // namespace
 
 void VehicleTriggerHandler::PlayerTransformationWork() {
-    LevelParams* level = LevelParams::instance;
+    LevelRoute* level = LevelRoute::current;
     if (!level) return;
-    if (level->checkPoints.size() < 2) {
+    if (level->CheckPoints().size() < 2) {
         LevelData::Missing("the transformation needs checkPoints 0 and 1 of the level");
         return;
     }
-    if (SwitchControls* sc = SwitchControls::instance) {
+    if (ControlSchemes* sc = ControlSchemes::current) {
         sc->Disable(type);
-        sc->Enable(SwitchControls::Type::character);
+        sc->Enable(ControlType::character);
     }
-    level->playerType = SwitchControls::Type::character;
-    if (GameObject* c = level->checkPoints[0].get()) c->SetActive(false);
-    if (GamePlayManager* gm = GamePlayManager::instance)
-        if (GameObject* walker = gm->_currentCharacter.get())
+    level->SetPlayerType(ControlType::character);
+    if (GameObject* c = level->CheckPoints()[0].get()) c->SetActive(false);
+    if (LevelFlow* gm = LevelFlow::current)
+        if (GameObject* walker = gm->CurrentCharacter())
             if (auto* animator = walker->GetComponent<Animator>()) animator->Play("Transform");
-    GameObject* next = level->checkPoints[1].get();
+    GameObject* next = level->CheckPoints()[1].get();
     if (next) next->SetActive(true);
-    if (GamePlayUIManager* ui = GamePlayUIManager::instance) ui->TransformationBtnAppearance(false);
+    if (GameplayHud* ui = GameplayHud::current) ui->TransformationBtnAppearance(false);
     AimArrow(Arrow.get(), next);
 }
 
 void VehicleTriggerHandler::Update() {
-    if (type != SwitchControls::Type::plane) return;
-    LevelParams* level = LevelParams::instance;
-    if (!level || level->checkPoints.empty()) return;
-    GameObject* first = level->checkPoints[0].get();
-    GamePlayUIManager* ui = GamePlayUIManager::instance;
-    GameObject* tip = ui ? ui->planeTip.get() : nullptr;
+    if (type != ControlType::plane) return;
+    LevelRoute* level = LevelRoute::current;
+    if (!level || level->CheckPoints().empty()) return;
+    GameObject* first = level->CheckPoints()[0].get();
+    GameplayHud* ui = GameplayHud::current;
+    GameObject* tip = ui ? ui->PanelObject(HudPanel::planeTip) : nullptr;
     if (!first || !tip) return;
     const float d = glm::length(first->transform().position() - transform().position());
     if (d > 500.f && d < 1000.f)
@@ -78,9 +78,9 @@ void VehicleTriggerHandler::OnTriggerEnter(Collider& other) {
         ++Constants::passengerCount;
     if (zone->CompareTag(Constants::tagTimeIncPoint)) TakeTimeBonus(*this, zone);
     if (zone->CompareTag(Constants::tagDestination))
-        if (GamePlayManager* gm = GamePlayManager::instance) gm->GameComplete();
+        if (LevelFlow* gm = LevelFlow::current) gm->GameComplete();
     if (zone->CompareTag(Constants::tagParking)) {
-        if (LevelParams::Morecars_st || LevelParams::ParkingPoint_ST) {
+        if (LevelRoute::Morecars_st || LevelRoute::ParkingPoint_ST) {
             StartCoroutine(WaitForParking());
             DevLog::Info("WaitforParking");
         } else {
@@ -89,17 +89,16 @@ void VehicleTriggerHandler::OnTriggerEnter(Collider& other) {
         }
     }
     if (zone->CompareTag(Constants::tagCharacterPoint))
-        if (GamePlayManager* gm = GamePlayManager::instance)
-            if (SwitchControls* sc = gm->_switchControls.get()) {
-                sc->Enable(SwitchControls::Type::vehicle);
-                sc->Disable(SwitchControls::Type::character);
+        if (LevelFlow* gm = LevelFlow::current)
+            if (ControlSchemes* sc = gm->Controls()) {
+                sc->Enable(ControlType::vehicle);
+                sc->Disable(ControlType::character);
             }
     if (zone->CompareTag(Constants::tagCheckPoint)) AdvanceCheckpoint();
     if (zone->CompareTag(Constants::tagRobotTransformationPoint))
-        if (GamePlayUIManager* ui = GamePlayUIManager::instance)
-            ui->TransformationBtnAppearance(true);
+        if (GameplayHud* ui = GameplayHud::current) ui->TransformationBtnAppearance(true);
     if (zone->CompareTag(kWaterTag))
-        if (GamePlayManager* gm = GamePlayManager::instance) gm->GameOver();
+        if (LevelFlow* gm = LevelFlow::current) gm->GameOver();
 }
 
 void VehicleTriggerHandler::OnTriggerStay(Collider& other) {
@@ -120,39 +119,38 @@ void VehicleTriggerHandler::OnTriggerExit(Collider& other) {
         passengerTimeCounter = 0;
     if (zone->CompareTag(Constants::tagParking)) parkingFlag = false;
     if (zone->CompareTag(Constants::tagRobotTransformationPoint))
-        if (GamePlayUIManager* ui = GamePlayUIManager::instance)
-            ui->TransformationBtnAppearance(false);
+        if (GameplayHud* ui = GameplayHud::current) ui->TransformationBtnAppearance(false);
 }
 
 void VehicleTriggerHandler::OnCollisionEnter(Collision& collision) {
     if (!collision.CompareTag(Constants::tagObstacle)) return;
     InputDevices::Vibrate();
-    if (GamePlayManager* gm = GamePlayManager::instance) gm->GameOver();
+    if (LevelFlow* gm = LevelFlow::current) gm->GameOver();
 }
 
 bool VehicleTriggerHandler::TakeTimeBonus(Component& owner, GameObject* zone) {
     GameModeParameters* mode = GameModeParameters::instance;
     if (!mode) return false;
     const int* playTime = LevelData::Entry(mode->playTime, Constants::currentLevel, "playTime");
-    if (!playTime || timeController::timeI >= *playTime) return false;
-    if (timeController* timer = timeController::instance) timer->inc_Check = true;
+    if (!playTime || LevelClock::timeI >= *playTime) return false;
+    if (LevelClock* timer = LevelClock::current) timer->SetBoolForTimeInc(true);
     owner.StartCoroutine(WaitForIt(zone));
     return true;
 }
 
 void VehicleTriggerHandler::AdvanceCheckpoint() {
-    LevelParams* level = LevelParams::instance;
+    LevelRoute* level = LevelRoute::current;
     if (!level) return;
-    const int count = static_cast<int>(level->checkPoints.size());
+    const int count = static_cast<int>(level->CheckPoints().size());
     if (checkPointIndex < 0 || checkPointIndex >= count) {
         DevLog::Error("checkpoint " + std::to_string(checkPointIndex) +
                       " is outside the level's checkPoints (" + std::to_string(count) + ")");
         return;
     }
-    if (GameObject* c = level->checkPoints[static_cast<size_t>(checkPointIndex)].get())
+    if (GameObject* c = level->CheckPoints()[static_cast<size_t>(checkPointIndex)].get())
         c->SetActive(false);
     if (checkPointIndex < count - 1) ++checkPointIndex;
-    GameObject* shown = level->checkPoints[static_cast<size_t>(checkPointIndex)].get();
+    GameObject* shown = level->CheckPoints()[static_cast<size_t>(checkPointIndex)].get();
     if (shown) shown->SetActive(true);
     AimArrow(Arrow.get(), shown);
 }
@@ -177,7 +175,7 @@ Routine VehicleTriggerHandler::WaitForPassengers() {
     passengerTimeCounter = 0;
     passengerFlag = false;
     if (Constants::gameMode == 0) ++Constants::passengerCount;
-    if (GamePlayUIManager* ui = GamePlayUIManager::instance) ui->SetPassengersCounterTextValue();
+    if (GameplayHud* ui = GameplayHud::current) ui->SetPassengersCounterTextValue();
     if (auto* passengers = GetComponent<PassengersHandler>())
         passengers->SittingPassengersEnabling();
     else
@@ -199,21 +197,21 @@ Routine VehicleTriggerHandler::WaitForParking() {
     int loops = 0;
     while (true) {
         co_await WaitForSeconds(0.5f);
-        if (parkingFlag || LevelParams::Morecars_st || LevelParams::ParkingPoint_ST)
+        if (parkingFlag || LevelRoute::Morecars_st || LevelRoute::ParkingPoint_ST)
             ++parkingTimeCounter;
         if (++loops >= 3) break;
     }
     if (parkingTimeCounter < 3) co_return;
-    if (LevelParams::Morecars_st) {
-        ++LevelParams::ParkingCheck;
-        LevelParams::onetimechk = true;
-        DevLog::Info("PARKING check: " + std::to_string(LevelParams::ParkingCheck));
-    } else if (LevelParams::ParkingPoint_ST) {
-        ++LevelParams::ParkingCheck;
-        LevelParams::onetimechk = true;
+    if (LevelRoute::Morecars_st) {
+        ++LevelRoute::ParkingCheck;
+        LevelRoute::onetimechk = true;
+        DevLog::Info("PARKING check: " + std::to_string(LevelRoute::ParkingCheck));
+    } else if (LevelRoute::ParkingPoint_ST) {
+        ++LevelRoute::ParkingCheck;
+        LevelRoute::onetimechk = true;
     } else {
-        if (SoundController* sound = SoundController::instance) sound->playTimeIncSound();
-        if (GamePlayManager* gm = GamePlayManager::instance) gm->GameComplete();
+        if (GameSounds* sound = GameSounds::current) sound->playTimeIncSound();
+        if (LevelFlow* gm = LevelFlow::current) gm->GameComplete();
     }
 }
 

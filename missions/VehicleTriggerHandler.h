@@ -25,7 +25,8 @@
 //   parking   three half-second ticks; an ordinary parking counts only while
 //             parkingFlag is set (1.5 s inside completes the level), a
 //             parking stage of a multi-car or two-stage level counts anyway.
-#include "core/SwitchControls.h"
+#include "core/state/ControlSchemes.h"
+#include "core/state/ControlType.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
@@ -40,7 +41,7 @@ class VehicleTriggerHandler : public Component {
     bool passengerFlag = false;    // inside a pickup zone, no passenger boarded yet
     Ref<GameObject> Arrow;         // carries the ArrowPointing
     int checkPointIndex = 0;       // position of the shown checkpoint in the level's list
-    SwitchControls::Type type = SwitchControls::Type::vehicle;
+    ControlType type = ControlType::vehicle;
 
     // Turns the driven vehicle back into the walking character: this scheme
     // off, the character's on, the level's player type to character, the

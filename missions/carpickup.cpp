@@ -1,6 +1,6 @@
 #include "missions/carpickup.h"
 
-#include "core/Constants.h"
+#include "core/state/Constants.h"
 #include "platform/engine/Reflection.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/DevLog.h"

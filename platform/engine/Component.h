@@ -1,6 +1,7 @@
 #pragma once
 // Component: behaviour attached to a GameObject. Override the callbacks you
-// need; all run on the main loop in the frame order of Engine::Frame.
+// need; all run on the main thread, in the frame order written at the top of
+// platform/engine/World.h (World::Frame).
 #include <string>
 
 #include "platform/engine/Object.h"
@@ -38,16 +39,41 @@ class Component : public Object {
     void StopCoroutine(RoutineId id);
     void StopAllCoroutines();
 
+    // Once, when the object is first active (at load, or at the activation
+    // that first makes it active). Other objects of the same load may not
+    // have woken yet: register yourself here, look others up in Start.
     virtual void Awake() {}
+    // Each time the component becomes active and enabled (after Awake the
+    // first time); pair what you hook up here with OnDisable.
     virtual void OnEnable() {}
+    // Once, at the start of the frame after the component first became
+    // active and enabled, before its first FixedUpdate and Update. Every
+    // object of the scene has woken by now.
     virtual void Start() {}
+    // Every fixed step (Time::fixedDeltaTime of scaled time), before the
+    // physics step; none while Time::timeScale is 0.
     virtual void FixedUpdate() {}
+    // Once a frame after the fixed steps; read input and move things here.
     virtual void Update() {}
+    // Once a frame after routines and tweens; cameras that follow others.
     virtual void LateUpdate() {}
+    // Once a frame while drawing (also headless, without a window): UI
+    // immediate-mode work only, no scene changes.
     virtual void OnGUI() {}
+    // When the component stops being active and enabled (deactivation,
+    // SetEnabled(false), destruction). Routines end with the object's
+    // deactivation or destruction, not with SetEnabled(false).
     virtual void OnDisable() {}
+    // At the end of the frame in which the object or component was
+    // destroyed, after OnDisable; the last callback. Do not create objects.
     virtual void OnDestroy() {}
+    // Once at exit, to every live component.
     virtual void OnApplicationQuit() {}
+    // Trigger and collision calls, after the physics step of a fixed step:
+    // Enter when an overlap starts, Stay each step it lasts, Exit when it
+    // ends (also when either side is deactivated or destroyed). Objects may
+    // be activated, deactivated or destroyed here; the pair lists are not
+    // walked while they change.
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}

@@ -136,6 +136,8 @@ int KeyFromScancode(SDL_Scancode sc) {
             return static_cast<int>(Key::Escape);
         case SDL_SCANCODE_RETURN:
             return static_cast<int>(Key::Return);
+        case SDL_SCANCODE_F3:
+            return static_cast<int>(Key::F3);
         case SDL_SCANCODE_F11:
             return static_cast<int>(Key::F11);
         default:

@@ -55,6 +55,7 @@ enum class Key {
     RightCtrl,
     Escape,
     Return,
+    F3,
     F11,
     Count
 };

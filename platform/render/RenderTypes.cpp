@@ -1,9 +1,12 @@
 #include "platform/render/RenderTypes.h"
 
+#include "platform/input/Cursor.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Texture2D.h"
 
 namespace cd {
 
@@ -12,6 +15,10 @@ void RegisterRenderTypes() {
     Camera::Register();
     Light::Register();
     RenderSettings::Register();
+    Texture2D::Register();
+    Material::Register();
+    // The pointer state the look camera sets; registered with the window's types.
+    Cursor::Register();
 }
 
 }  // namespace cd

@@ -1,5 +1,6 @@
 #include "platform/vehicles/VehicleSceneManager.h"
 
+#include "platform/engine/SingleInstance.h"
 #include "platform/engine/World.h"
 #include "platform/vehicles/CarController.h"
 #include "platform/vehicles/ChaseCamera.h"
@@ -7,11 +8,11 @@
 namespace cd {
 
 void VehicleSceneManager::Awake() {
-    instance = this;
+    ClaimInstance(this, instance);
 }
 
 void VehicleSceneManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance(this, instance);
 }
 
 void VehicleSceneManager::RegisterPlayerVehicle(CarController* car) {

@@ -9,18 +9,18 @@
 
 #include "actors/ActorTypes.h"
 #include "actors/Character_Controller.h"
-#include "actors/Cursor.h"
 #include "actors/EnvironmentCharactersBehaviourScript.h"
 #include "actors/InputControl.h"
 #include "actors/SmoothMouseLook.h"
 #include "actors/cnController.h"
 #include "actors/smoothFollowPosition.h"
-#include "core/Constants.h"
-#include "core/CoreTypes.h"
+#include "core/state/Constants.h"
+#include "core/state/StateTypes.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/World.h"
+#include "platform/input/Cursor.h"
 #include "platform/input/InputDevices.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -49,7 +49,7 @@ class ActorsFixture : public ::testing::Test {
         Cursor::Reset();
         DevLog::Clear();
         RegisterEngineTypes();
-        RegisterCoreTypes();
+        RegisterStateTypes();
         RegisterPhysicsTypes();
         RegisterRenderTypes();
         RegisterActorTypes();

@@ -4,14 +4,14 @@
 #include "actors/DevOverlay.h"
 #include "actors/DisableItself.h"
 #include "actors/FPS_Test_.h"
-#include "actors/Material.h"
 #include "actors/MaterialHandler.h"
-#include "actors/Texture2D.h"
 #include "actors/VehicleWheelsRotation.h"
 #include "actors/csRotate.h"
 #include "actors/fps3.h"
 #include "actors/scriptToClose.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture2D.h"
 #include "platform/ui/GUI.h"
 
 namespace cd::test {

@@ -2,14 +2,14 @@
 // device in place of SDL_mixer.
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/SceneLoader.h"
-#include "tests/audio/SoundFixture.h"
+#include "tests/audio/AudioFixture.h"
 
 namespace cd::test {
 namespace {
 
 using Op = RecordingAudioBackend::Op;
 
-class AudioSources : public SoundFixture {
+class AudioSources : public AudioFixture {
   protected:
     AudioSource* Add(const std::string& json) {
         SceneLoader loader(world);

@@ -2,9 +2,9 @@
 // scene tag strings.
 #include <gtest/gtest.h>
 
-#include "core/Constants.h"
 #include "core/CoreTypes.h"
-#include "core/playerPrefz.h"
+#include "core/state/Constants.h"
+#include "core/state/playerPrefz.h"
 #include "platform/engine/Reflection.h"
 #include "platform/store/SettingsStore.h"
 

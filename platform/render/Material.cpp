@@ -1,4 +1,4 @@
-#include "actors/Material.h"
+#include "platform/render/Material.h"
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Reflection.h"

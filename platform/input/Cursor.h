@@ -1,8 +1,9 @@
 #pragma once
 // Cursor: whether the game wants the mouse pointer held (locked to the
 // window for looking around) and shown. The look camera releases and shows
-// it while the game is paused. The window layer reads these to grab or free
-// the pointer; headless they are plain state.
+// it while the game is paused. Nothing grabs the system pointer from these
+// yet: on the desktop the pointer stays free so the on-screen buttons can be
+// clicked; scripts and tests read them as plain state.
 namespace cd {
 
 enum class CursorLockMode : int { None = 0, Locked = 1, Confined = 2 };

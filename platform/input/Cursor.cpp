@@ -1,4 +1,4 @@
-#include "actors/Cursor.h"
+#include "platform/input/Cursor.h"
 
 #include "platform/engine/Reflection.h"
 

@@ -17,7 +17,7 @@
 
 #include "actors/ActorTypes.h"
 #include "actors/EnvironmentCharactersBehaviourScript.h"
-#include "core/CoreTypes.h"
+#include "core/state/StateTypes.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/SceneLoader.h"
@@ -46,7 +46,7 @@ const char* const kLooks[] = {"casual", "office", "sporty", "elder", "student"};
 
 void RegisterAll() {
     cd::RegisterEngineTypes();
-    cd::RegisterCoreTypes();
+    cd::RegisterStateTypes();
     cd::RegisterPhysicsTypes();
     cd::RegisterVehicleTypes();
     cd::RegisterRenderTypes();

@@ -2,7 +2,7 @@
 // settings panel's two toggles, pressed as a player presses them.
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "tests/audio/SoundFixture.h"
+#include "tests/menus/SoundFixture.h"
 
 namespace cd::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/Constants.h"
+#include "core/state/Constants.h"
 
 #include "platform/engine/Reflection.h"
 #include "platform/store/SettingsStore.h"

@@ -1,14 +1,10 @@
 #pragma once
-// SoundFixture: a headless world with a recording sound device, an empty
-// in-memory settings store, the menu, UI and audio types registered, and
-// short stand-in clips under the game's clip names (quick to make, and the
+// AudioFixture: a headless world with a recording sound device, an empty
+// in-memory settings store, the UI and audio types registered, and short
+// stand-in clips under the game's clip names (quick to make, and the
 // recording device only needs names and lengths).
 #include <gtest/gtest.h>
 
-#include "core/Constants.h"
-#include "menus/MenuTypes.h"
-#include "menus/SettingsScript.h"
-#include "menus/SoundController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
@@ -23,13 +19,12 @@
 
 namespace cd::test {
 
-class SoundFixture : public ::testing::Test {
+class AudioFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         Time::Reset();
         DevLog::Clear();
         SettingsStore::SetCurrent(SettingsStore::OpenInMemory());
-        SoundController::instance = nullptr;
         AudioSystem::Shutdown();
         for (const auto& name : GameClips::Names()) {
             PcmClip c;
@@ -45,28 +40,16 @@ class SoundFixture : public ::testing::Test {
         RegisterRenderTypes();
         RegisterAudioTypes();
         RegisterUiTypes();
-        RegisterMenuTypes();
         world.SetAssetsDir(CITYDRIVE_TEST_DATA);
     }
     void TearDown() override {
         world.LoadSceneNow("Level");
-        SoundController::instance = nullptr;
         AudioSystem::Shutdown();
     }
     void Frame(int n = 1) {
         for (int i = 0; i < n; ++i)
             world.Frame(1.0f / 60.0f);
     }
-    // The menu scene, after its first frame (the controller has started).
-    void OpenMenu() {
-        ASSERT_TRUE(world.LoadSceneNow("SoundMenu"));
-        Frame();
-        ASSERT_NE(SoundController::instance, nullptr);
-        sound->ClearEvents();
-    }
-    SourceId EffectsSource() { return SoundController::instance->audioSource->deviceSource(); }
-    SourceId MusicSource() { return SoundController::instance->audioSourceBG->deviceSource(); }
-
     World world;
     RecordingAudioBackend* sound = nullptr;
 };

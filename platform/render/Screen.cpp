@@ -1,4 +1,4 @@
-#include "actors/Screen.h"
+#include "platform/render/Screen.h"
 
 #include <SDL2/SDL.h>
 

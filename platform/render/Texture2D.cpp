@@ -1,4 +1,4 @@
-#include "actors/Texture2D.h"
+#include "platform/render/Texture2D.h"
 
 #include <algorithm>
 #include <cmath>

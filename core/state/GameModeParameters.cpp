@@ -1,17 +1,18 @@
-#include "core/GameModeParameters.h"
+#include "core/state/GameModeParameters.h"
 
-#include "core/Constants.h"
+#include "core/state/Constants.h"
 #include "platform/engine/Reflection.h"
+#include "platform/engine/SingleInstance.h"
 
 namespace cd {
 
 void GameModeParameters::Awake() {
-    instance = this;
+    ClaimInstance(this, instance);
     if (LevelTest) Constants::currentLevel = TestLevel;
 }
 
 GameModeParameters::~GameModeParameters() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance(this, instance);
 }
 
 void GameModeParameters::Register() {

@@ -4,8 +4,8 @@
 // teleport hook (a plain transform set must behave the same).
 #include <sstream>
 
-#include "../PhysicsFixture.h"
 #include "app/ScriptRunner.h"
+#include "tests/physics/PhysicsFixture.h"
 
 namespace cd::test {
 namespace {

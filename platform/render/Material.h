@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "actors/Texture2D.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture2D.h"
 
 namespace cd {
 
