@@ -22,14 +22,29 @@ cd_install_packages() {
 
 cd_jobs() { nproc 2>/dev/null || echo 2; }
 
-# cd_build DIR [cmake args...]: configure (once) and build into DIR.
+# cd_build DIR [cmake args...] [-- TARGET...]: configure (once) and build
+# into DIR: the named targets, or everything when none is named.
 cd_build() {
   local dir="$1"
   shift
+  local args=() targets=()
+  while (($#)); do
+    if [[ "$1" == "--" ]]; then
+      shift
+      targets=("$@")
+      break
+    fi
+    args+=("$1")
+    shift
+  done
   if [[ ! -f "$dir/build.ninja" ]]; then
-    cmake -S "$CD_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+    cmake -S "$CD_ROOT" -B "$dir" -G Ninja "${args[@]}" >/dev/null
   else
-    cmake "$dir" "$@" >/dev/null
+    cmake "$dir" "${args[@]}" >/dev/null
   fi
-  cmake --build "$dir" -j "$(cd_jobs)"
+  if ((${#targets[@]})); then
+    cmake --build "$dir" -j "$(cd_jobs)" --target "${targets[@]}"
+  else
+    cmake --build "$dir" -j "$(cd_jobs)"
+  fi
 }
