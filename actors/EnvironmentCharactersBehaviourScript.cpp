@@ -1,6 +1,5 @@
 #include "actors/EnvironmentCharactersBehaviourScript.h"
 
-#include "core/state/Constants.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/World.h"
 #include "platform/input/InputDevices.h"
@@ -9,6 +8,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/DevLog.h"
+#include "state/Constants.h"
 
 namespace cd {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/state/Constants.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Reflection.h"
 #include "platform/services/DevLog.h"
+#include "state/Constants.h"
 
 namespace cd {
 

@@ -6,12 +6,12 @@
 
 #include "app/AutoPilot.h"
 #include "core/GamePlayManager.h"
-#include "core/state/Constants.h"
-#include "core/state/playerPrefz.h"
 #include "hud/GamePlayUIManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/store/SettingsStore.h"
+#include "state/Constants.h"
+#include "state/playerPrefz.h"
 
 namespace cd {
 namespace {

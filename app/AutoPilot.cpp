@@ -9,8 +9,6 @@
 #include "core/GamePlayManager.h"
 #include "core/LevelParams.h"
 #include "core/SwitchControls.h"
-#include "core/state/Constants.h"
-#include "core/state/GameModeParameters.h"
 #include "hud/GamePlayUIManager.h"
 #include "missions/ArrowPointing.h"
 #include "missions/PassengersHandler.h"
@@ -26,6 +24,8 @@
 #include "platform/vehicles/CarController.h"
 #include "platform/vehicles/HelicopterController.h"
 #include "platform/vehicles/PlaneController.h"
+#include "state/Constants.h"
+#include "state/GameModeParameters.h"
 
 namespace cd {
 namespace {

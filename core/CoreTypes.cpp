@@ -3,8 +3,8 @@
 #include "core/GamePlayManager.h"
 #include "core/LevelParams.h"
 #include "core/SwitchControls.h"
-#include "core/state/StateTypes.h"
 #include "core/timeController.h"
+#include "state/StateTypes.h"
 
 namespace cd {
 

@@ -5,13 +5,6 @@
 #include "adkit/LumoAnalyticsManager.h"
 #include "core/LevelParams.h"
 #include "core/SwitchControls.h"
-#include "core/state/CashMath.h"
-#include "core/state/Constants.h"
-#include "core/state/GameModeParameters.h"
-#include "core/state/GameSounds.h"
-#include "core/state/GameplayHud.h"
-#include "core/state/LevelData.h"
-#include "core/state/playerPrefz.h"
 #include "core/timeController.h"
 #include "missions/ArrowPointing.h"
 #include "missions/PassengersHandler.h"
@@ -21,6 +14,13 @@
 #include "platform/engine/Time.h"
 #include "platform/services/DevLog.h"
 #include "platform/store/SettingsStore.h"
+#include "state/CashMath.h"
+#include "state/Constants.h"
+#include "state/GameModeParameters.h"
+#include "state/GameSounds.h"
+#include "state/GameplayHud.h"
+#include "state/LevelData.h"
+#include "state/playerPrefz.h"
 
 namespace cd {
 namespace {

@@ -21,10 +21,10 @@
 // cross-promotion icons (hidden on the first frame).
 #include <vector>
 
-#include "core/state/LevelFlow.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
+#include "state/LevelFlow.h"
 
 namespace cd {
 

@@ -2,10 +2,6 @@
 
 #include <string>
 
-#include "core/state/Constants.h"
-#include "core/state/GameModeParameters.h"
-#include "core/state/GameplayHud.h"
-#include "core/state/LevelData.h"
 #include "missions/ArrowPointing.h"
 #include "missions/VehicleTriggerHandler.h"
 #include "platform/engine/Reflection.h"
@@ -16,6 +12,10 @@
 #include "platform/vehicles/FollowTargetCamera.h"
 #include "platform/vehicles/MinimapMarker.h"
 #include "platform/vehicles/VehicleSceneManager.h"
+#include "state/Constants.h"
+#include "state/GameModeParameters.h"
+#include "state/GameplayHud.h"
+#include "state/LevelData.h"
 
 namespace cd {
 namespace {

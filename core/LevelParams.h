@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "core/SwitchControls.h"
-#include "core/state/LevelRoute.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
+#include "state/LevelRoute.h"
 
 namespace cd {
 

@@ -2,13 +2,13 @@
 
 #include "actors/SmoothMouseLook.h"
 #include "core/GamePlayManager.h"
-#include "core/state/Constants.h"
-#include "core/state/GameModeParameters.h"
-#include "core/state/GameplayHud.h"
-#include "core/state/LevelData.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/SingleInstance.h"
 #include "platform/vehicles/ChaseCamera.h"
+#include "state/Constants.h"
+#include "state/GameModeParameters.h"
+#include "state/GameplayHud.h"
+#include "state/LevelData.h"
 
 namespace cd {
 namespace {

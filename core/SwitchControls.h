@@ -11,11 +11,11 @@
 //   bike        _BikeCamera        vehicles[level]           bikeControls
 //   plane       _AirCraftCamera    plane (manager)           _airCraftCanvas
 //   helicopter  _HelicopterCam     helicopter (manager)      _helicopterCanvas
-#include "core/state/ControlSchemes.h"
-#include "core/state/ControlType.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
+#include "state/ControlSchemes.h"
+#include "state/ControlType.h"
 
 namespace cd {
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "core/GamePlayManager.h"
-#include "core/state/GameplayHud.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/SingleInstance.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
+#include "state/GameplayHud.h"
 
 namespace cd {
 

@@ -10,10 +10,10 @@
 // Single instance: the first live timer is `instance`; a second one in the
 // same scene destroys its own object. The registration ends with the timer's
 // scene, so the next scene's timer registers itself.
-#include "core/state/LevelClock.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
+#include "state/LevelClock.h"
 
 namespace cd {
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "core/state/Constants.h"
-#include "core/state/GameModeParameters.h"
-#include "core/state/LevelData.h"
-#include "core/state/playerPrefz.h"
 #include "core/timeController.h"
 #include "platform/engine/Reflection.h"
 #include "platform/ui/Text.h"
+#include "state/Constants.h"
+#include "state/GameModeParameters.h"
+#include "state/LevelData.h"
+#include "state/playerPrefz.h"
 
 namespace cd {
 

@@ -7,11 +7,6 @@
 #include "core/GamePlayManager.h"
 #include "core/LevelParams.h"
 #include "core/SwitchControls.h"
-#include "core/state/Constants.h"
-#include "core/state/GameModeParameters.h"
-#include "core/state/GameSounds.h"
-#include "core/state/LevelData.h"
-#include "core/state/playerPrefz.h"
 #include "core/timeController.h"
 #include "missions/CharacterTriggerHandler.h"
 #include "missions/VehicleTriggerHandler.h"
@@ -25,6 +20,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicles/ChaseCamera.h"
+#include "state/Constants.h"
+#include "state/GameModeParameters.h"
+#include "state/GameSounds.h"
+#include "state/LevelData.h"
+#include "state/playerPrefz.h"
 
 namespace cd {
 namespace {

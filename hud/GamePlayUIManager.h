@@ -14,10 +14,10 @@
 // bay).
 #include <string>
 
-#include "core/state/GameplayHud.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
+#include "state/GameplayHud.h"
 
 namespace cd {
 

@@ -1,8 +1,8 @@
 #include "hud/LevelChooser.h"
 
-#include "core/state/Constants.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/World.h"
+#include "state/Constants.h"
 
 namespace cd {
 

@@ -1,9 +1,9 @@
 #include "menus/SettingsScript.h"
 
-#include "core/state/Constants.h"
 #include "menus/SoundController.h"
 #include "platform/engine/Reflection.h"
 #include "platform/services/DevLog.h"
+#include "state/Constants.h"
 
 namespace cd {
 

@@ -1,10 +1,10 @@
 #include "menus/SoundController.h"
 
-#include "core/state/Constants.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/SingleInstance.h"
 #include "platform/engine/World.h"
+#include "state/Constants.h"
 
 namespace cd {
 

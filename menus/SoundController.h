@@ -12,10 +12,10 @@
 // loads and becomes `instance` (the newest controller takes over; an older
 // one stays). Callers go through `instance` and skip the call when there is
 // none. A controller that is destroyed stops being `instance`.
-#include "core/state/GameSounds.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
+#include "state/GameSounds.h"
 
 namespace cd {
 

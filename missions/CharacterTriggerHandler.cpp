@@ -2,13 +2,6 @@
 
 #include <charconv>
 
-#include "core/state/Constants.h"
-#include "core/state/GameModeParameters.h"
-#include "core/state/GameSounds.h"
-#include "core/state/GameplayHud.h"
-#include "core/state/LevelData.h"
-#include "core/state/LevelFlow.h"
-#include "core/state/LevelRoute.h"
 #include "missions/ArrowPointing.h"
 #include "missions/PassengersHandler.h"
 #include "missions/VehicleTriggerHandler.h"
@@ -16,6 +9,13 @@
 #include "platform/engine/Reflection.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/DevLog.h"
+#include "state/Constants.h"
+#include "state/GameModeParameters.h"
+#include "state/GameSounds.h"
+#include "state/GameplayHud.h"
+#include "state/LevelData.h"
+#include "state/LevelFlow.h"
+#include "state/LevelRoute.h"
 
 namespace cd {
 namespace {

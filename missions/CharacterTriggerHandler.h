@@ -15,11 +15,11 @@
 #include <optional>
 #include <string>
 
-#include "core/state/ControlSchemes.h"
-#include "core/state/ControlType.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
+#include "state/ControlSchemes.h"
+#include "state/ControlType.h"
 
 namespace cd {
 

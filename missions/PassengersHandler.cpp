@@ -1,14 +1,14 @@
 #include "missions/PassengersHandler.h"
 
-#include "core/state/CashMath.h"
-#include "core/state/Constants.h"
-#include "core/state/GameplayHud.h"
-#include "core/state/LevelClock.h"
-#include "core/state/LevelRoute.h"
-#include "core/state/playerPrefz.h"
 #include "platform/engine/Reflection.h"
 #include "platform/services/DevLog.h"
 #include "platform/services/Random.h"
+#include "state/CashMath.h"
+#include "state/Constants.h"
+#include "state/GameplayHud.h"
+#include "state/LevelClock.h"
+#include "state/LevelRoute.h"
+#include "state/playerPrefz.h"
 
 namespace cd {
 

@@ -2,14 +2,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "core/state/Constants.h"
-#include "core/state/GameModeParameters.h"
-#include "core/state/GameSounds.h"
-#include "core/state/GameplayHud.h"
-#include "core/state/LevelClock.h"
-#include "core/state/LevelData.h"
-#include "core/state/LevelFlow.h"
-#include "core/state/LevelRoute.h"
 #include "missions/ArrowPointing.h"
 #include "missions/PassengersHandler.h"
 #include "platform/animation/Animator.h"
@@ -18,6 +10,14 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/services/DevLog.h"
+#include "state/Constants.h"
+#include "state/GameModeParameters.h"
+#include "state/GameSounds.h"
+#include "state/GameplayHud.h"
+#include "state/LevelClock.h"
+#include "state/LevelData.h"
+#include "state/LevelFlow.h"
+#include "state/LevelRoute.h"
 
 namespace cd {
 namespace {

@@ -25,11 +25,11 @@
 //   parking   three half-second ticks; an ordinary parking counts only while
 //             parkingFlag is set (1.5 s inside completes the level), a
 //             parking stage of a multi-car or two-stage level counts anyway.
-#include "core/state/ControlSchemes.h"
-#include "core/state/ControlType.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
+#include "state/ControlSchemes.h"
+#include "state/ControlType.h"
 
 namespace cd {
 

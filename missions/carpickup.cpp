@@ -1,9 +1,9 @@
 #include "missions/carpickup.h"
 
-#include "core/state/Constants.h"
 #include "platform/engine/Reflection.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/DevLog.h"
+#include "state/Constants.h"
 
 namespace cd {
 

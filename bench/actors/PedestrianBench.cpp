@@ -17,7 +17,6 @@
 
 #include "actors/ActorTypes.h"
 #include "actors/EnvironmentCharactersBehaviourScript.h"
-#include "core/state/StateTypes.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/SceneLoader.h"
@@ -32,6 +31,7 @@
 #include "platform/services/DevLog.h"
 #include "platform/vehicles/CarController.h"
 #include "platform/vehicles/VehicleTypes.h"
+#include "state/StateTypes.h"
 
 namespace {
 

@@ -14,8 +14,6 @@
 #include "actors/SmoothMouseLook.h"
 #include "actors/cnController.h"
 #include "actors/smoothFollowPosition.h"
-#include "core/state/Constants.h"
-#include "core/state/StateTypes.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Reflection.h"
@@ -33,6 +31,8 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/services/DevLog.h"
 #include "platform/store/SettingsStore.h"
+#include "state/Constants.h"
+#include "state/StateTypes.h"
 
 namespace cd::test {
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/CoreTypes.h"
-#include "core/state/Constants.h"
-#include "core/state/playerPrefz.h"
 #include "platform/engine/Reflection.h"
 #include "platform/store/SettingsStore.h"
+#include "state/Constants.h"
+#include "state/playerPrefz.h"
 
 namespace cd {
 namespace {

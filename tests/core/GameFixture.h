@@ -20,9 +20,6 @@
 #include "core/GamePlayManager.h"
 #include "core/LevelParams.h"
 #include "core/SwitchControls.h"
-#include "core/state/Constants.h"
-#include "core/state/GameModeParameters.h"
-#include "core/state/playerPrefz.h"
 #include "core/timeController.h"
 #include "hud/GamePlayUIManager.h"
 #include "hud/HudTypes.h"
@@ -42,6 +39,9 @@
 #include "platform/vehicles/MinimapMarker.h"
 #include "platform/vehicles/VehicleSceneManager.h"
 #include "platform/vehicles/VehicleTypes.h"
+#include "state/Constants.h"
+#include "state/GameModeParameters.h"
+#include "state/playerPrefz.h"
 
 namespace cd::test {
 

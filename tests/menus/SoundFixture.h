@@ -3,10 +3,10 @@
 // controller and the settings panel on their test scenes.
 #include <gtest/gtest.h>
 
-#include "core/state/Constants.h"
 #include "menus/MenuTypes.h"
 #include "menus/SettingsScript.h"
 #include "menus/SoundController.h"
+#include "state/Constants.h"
 #include "tests/audio/AudioFixture.h"
 
 namespace cd::test {

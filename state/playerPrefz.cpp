@@ -1,4 +1,4 @@
-#include "core/state/playerPrefz.h"
+#include "state/playerPrefz.h"
 
 #include "platform/engine/Reflection.h"
 #include "platform/store/SettingsStore.h"

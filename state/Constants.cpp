@@ -1,4 +1,4 @@
-#include "core/state/Constants.h"
+#include "state/Constants.h"
 
 #include "platform/engine/Reflection.h"
 #include "platform/store/SettingsStore.h"

@@ -3,7 +3,7 @@
 // of the game scene (GamePlayUIManager implements it): its panels and
 // control sets, and the texts they refresh. `current` names the live HUD, or
 // is null in a scene without one.
-#include "core/state/ControlType.h"
+#include "state/ControlType.h"
 
 namespace cd {
 

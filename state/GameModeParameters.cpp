@@ -1,8 +1,8 @@
-#include "core/state/GameModeParameters.h"
+#include "state/GameModeParameters.h"
 
-#include "core/state/Constants.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/SingleInstance.h"
+#include "state/Constants.h"
 
 namespace cd {
 

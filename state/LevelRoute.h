@@ -8,8 +8,8 @@
 // and is reset only by a parking level's first frame.
 #include <vector>
 
-#include "core/state/ControlType.h"
 #include "platform/engine/GameObject.h"
+#include "state/ControlType.h"
 
 namespace cd {
 

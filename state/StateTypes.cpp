@@ -1,10 +1,10 @@
-#include "core/state/StateTypes.h"
+#include "state/StateTypes.h"
 
-#include "core/state/Constants.h"
-#include "core/state/ControlType.h"
-#include "core/state/GameModeParameters.h"
-#include "core/state/playerPrefz.h"
 #include "platform/engine/Reflection.h"
+#include "state/Constants.h"
+#include "state/ControlType.h"
+#include "state/GameModeParameters.h"
+#include "state/playerPrefz.h"
 
 namespace cd {
 

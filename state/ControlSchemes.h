@@ -2,7 +2,7 @@
 // ControlSchemes: what zones and walkers may ask of the control-scheme
 // switch (SwitchControls implements it). `current` names the live switch, or
 // is null when the scene has none.
-#include "core/state/ControlType.h"
+#include "state/ControlType.h"
 
 namespace cd {
 

@@ -1,4 +1,4 @@
-#include "core/state/LevelData.h"
+#include "state/LevelData.h"
 
 #include "platform/engine/World.h"
 #include "platform/services/DevLog.h"
