@@ -2,10 +2,10 @@
 // scene tag strings.
 #include <gtest/gtest.h>
 
-#include "core/CoreTypes.h"
 #include "platform/engine/Reflection.h"
 #include "platform/store/SettingsStore.h"
 #include "state/Constants.h"
+#include "state/StateTypes.h"
 #include "state/playerPrefz.h"
 
 namespace cd {
@@ -16,7 +16,7 @@ class ConstantsTest : public ::testing::Test {
     void SetUp() override {
         SettingsStore::SetCurrent(SettingsStore::OpenInMemory());
         Constants::ResetRunState();
-        RegisterCoreTypes();
+        RegisterStateTypes();
     }
     SettingsStore& store() { return SettingsStore::Current(); }
 };
