@@ -3,6 +3,7 @@
 #include "actors/ActorTypes.h"
 #include "adkit/AdkitTypes.h"
 #include "core/CoreTypes.h"
+#include "economy/EconomyTypes.h"
 #include "hud/HudTypes.h"
 #include "menus/MenuTypes.h"
 #include "missions/MissionTypes.h"
@@ -24,6 +25,7 @@ void RegisterAllTypes() {
     RegisterUiTypes();
     RegisterCoreTypes();
     RegisterMenuTypes();
+    RegisterEconomyTypes();
     RegisterAdkitTypes();
     RegisterMissionTypes();
     RegisterActorTypes();

@@ -8,6 +8,8 @@ class playerPrefz {
   public:
     static int getCash();  // 0 when absent
     static void setCash(int cashi);
+    // Spends `ded`: false and nothing stored when the balance is below it.
+    static bool deductCash(int ded);
     static void Register();
 };
 

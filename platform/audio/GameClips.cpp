@@ -399,13 +399,29 @@ PcmClip TimeBonus() {
     return s.Finish(0.75f);
 }
 
+// Cash paid: a short high ping and a higher one, like a coin on a counter.
+PcmClip Coin() {
+    ClipSynth s(std::string(GameClips::kCoin), 0.45);
+    const std::array<int, 2> notes = {95, 100};
+    for (size_t i = 0; i < notes.size(); ++i)
+        s.Add(Note{.start = 0.08 * static_cast<double>(i),
+                   .length = 0.04,
+                   .freq = ClipSynth::Midi(notes[i]),
+                   .amp = 0.45f,
+                   .wave = Wave::Bell,
+                   .decay = 0.1f,
+                   .sustain = 0.15f,
+                   .release = 0.25f});
+    return s.Finish(0.7f);
+}
+
 }  // namespace
 
 const std::vector<std::string>& GameClips::Names() {
     static const std::vector<std::string> names = {
         std::string(kMenuMusic), std::string(kGameplayMusic), std::string(kLevelComplete),
         std::string(kClick),     std::string(kLevelFail),     std::string(kHorn),
-        std::string(kHit),       std::string(kTimeBonus)};
+        std::string(kHit),       std::string(kTimeBonus),     std::string(kCoin)};
     return names;
 }
 
@@ -418,6 +434,7 @@ PcmClip GameClips::Synthesize(std::string_view name) {
     if (name == kHorn) return Horn();
     if (name == kHit) return Hit();
     if (name == kTimeBonus) return TimeBonus();
+    if (name == kCoin) return Coin();
     PcmClip none;
     none.name = std::string(name);
     return none;

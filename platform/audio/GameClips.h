@@ -1,6 +1,6 @@
 #pragma once
 // GameClips: the game's sounds, written in code at start-up so the repository
-// carries no sound files. Two looping tunes and six short effects; all of
+// carries no sound files. Two looping tunes and seven short effects; all of
 // them together take about 0.15 s to synthesise (mostly the two tunes).
 #include <string>
 #include <string_view>
@@ -20,6 +20,7 @@ class GameClips {
     static constexpr std::string_view kHorn = "Horn";                    // car horn
     static constexpr std::string_view kHit = "Hit";                      // thud
     static constexpr std::string_view kTimeBonus = "TimeBonus";          // rising chime
+    static constexpr std::string_view kCoin = "Coin";                    // two bright pings
 
     // Every clip name, music first.
     static const std::vector<std::string>& Names();

@@ -1,0 +1,6 @@
+#pragma once
+namespace cd {
+// Registers the wallet, cash displays, video rewards, shop and garage with
+// the reflection registry (idempotent).
+void RegisterEconomyTypes();
+}  // namespace cd
