@@ -18,6 +18,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/DevLog.h"
 #include "platform/ui/Button.h"
@@ -260,13 +261,19 @@ AutoPilot::Goal AutoPilot::PickGoal(GameObject* actor, int kind) const {
         goal.stop = stop;
     };
 
-    // A riding passenger goes to their drop-off zone.
-    if (riding) pick(Nearest(Constants::tagPassengersDestinationPoint, at), true);
+    // A riding passenger goes to their drop-off zone (a level that only
+    // counts pickups has none: its riders stay aboard).
+    GameObject* dropOff = riding ? Nearest(Constants::tagPassengersDestinationPoint, at) : nullptr;
+    pick(dropOff, true);
 
     if (kind == static_cast<int>(Type::character)) {
         if (level) pick(FirstShown(level->standingPassengers), false);
         pick(Nearest(Constants::tagRobotTransformationPoint, at), true);
-        if (level) pick(FirstShown(level->checkPoints), false);
+        GameObject* next = level ? FirstShown(level->checkPoints) : nullptr;
+        // The goal of a level that ends at the wheel: get in first.
+        if (next && next->tag == Constants::tagDestination)
+            pick(Nearest(Constants::tagVehiclePoint, at), false);
+        pick(next, false);
         return goal;
     }
 
@@ -279,10 +286,13 @@ AutoPilot::Goal AutoPilot::PickGoal(GameObject* actor, int kind) const {
     // Waiting passengers while the level (or the endless mode) wants more.
     const GameModeParameters* mode = GameModeParameters::instance;
     const int lvl = Constants::currentLevel;
+    // The endless mode takes one at a time; a level counts pickups up to its
+    // target, riders or not.
     const bool wantMore =
-        !riding && (Constants::gameMode != 0 ||
-                    (mode && lvl >= 0 && lvl < static_cast<int>(mode->noOfPassengers.size()) &&
-                     Constants::passengerCount < mode->noOfPassengers[lvl]));
+        Constants::gameMode != 0
+            ? !riding
+            : (mode && lvl >= 0 && lvl < static_cast<int>(mode->noOfPassengers.size()) &&
+               Constants::passengerCount < mode->noOfPassengers[lvl]);
     if (wantMore) pick(Nearest(Constants::tagPassengersPoint, at), true);
 
     // The arrow's target, else the level's next shown checkpoint.
@@ -387,10 +397,20 @@ void AutoPilot::Hover(GameObject* heli, const Goal& goal) {
     const Vector3 to = goal.position - at;
     const Vector3 vel = VelocityOf(heli);
     const float flat = Flat(to);
-    // Above the rooftops until over the goal, then down onto it.
+    // Straight at the goal when nothing solid stands in the way (a gate over
+    // the park, a pad in the open); else above the rooftops until over the
+    // goal, then down onto it.
+    const auto clear = [&](float below) {
+        const Vector3 from = at + Vector3(0, 1.2f - below, 0);
+        const Vector3 dir = goal.position + Vector3(0, 1.f, 0) - from;
+        return !Physics::Raycast(from, dir, glm::length(dir), Physics::kDefaultRaycastLayers,
+                                 false);
+    };
+    const bool direct = flat > 6.f && clear(0.f) && clear(1.5f);
     const float cruise = 62.f;
-    const float wantY = flat < 6.f ? goal.position.y + (goal.stop ? 0.f : 1.f) : cruise;
-    const bool highEnough = at.y > std::min(cruise, std::max(goal.position.y, 50.f)) - 4.f;
+    const float wantY = flat < 6.f || direct ? goal.position.y + (goal.stop ? 0.f : 1.f) : cruise;
+    const bool highEnough =
+        direct || at.y > std::min(cruise, std::max(goal.position.y, 50.f)) - 4.f;
     Input::SetOverride(axis::kLift, math::Clamp((wantY - at.y) / 4.f - vel.y * 0.3f, -1.f, 1.f));
     const Vector3 local = heli->transform().InverseTransformDirection(Vector3(to.x, 0, to.z));
     const Vector3 lv = heli->transform().InverseTransformDirection(Vector3(vel.x, 0, vel.z));
@@ -398,7 +418,7 @@ void AutoPilot::Hover(GameObject* heli, const Goal& goal) {
     if (flat > 6.f) Input::SetOverride(axis::kYaw, math::Clamp(angle / 0.5f, -1.f, 1.f));
     if (highEnough || flat < 6.f) {
         // Brake to arrive: aim for a speed that falls with the distance left.
-        const float wantFwd = math::Clamp(local.z * 0.25f, -12.f, 12.f);
+        const float wantFwd = math::Clamp(local.z * 0.25f, -22.f, 22.f);
         const float wantSide = math::Clamp(local.x * 0.25f, -6.f, 6.f);
         Input::SetOverride(axis::kThrottle, math::Clamp((wantFwd - lv.z) * 0.4f, -1.f, 1.f));
         Input::SetOverride(axis::kSteer, math::Clamp((wantSide - lv.x) * 0.4f, -1.f, 1.f));
@@ -424,7 +444,13 @@ void AutoPilot::Fly(GameObject* plane, const Goal& goal) {
     // weight at speed, so the nose sets the climb rate rather than a height;
     // keep the wings level and turn with the rudder and a little bank.
     const Vector3 vel = VelocityOf(plane);
-    const float wantY = std::max(goal.position.y, 12.f);
+    // A goal on the ground (a runway to land on) is approached low: down to
+    // 3 m above it over its last 300 m.
+    const bool landing = goal.object->tag == Constants::tagDestination && goal.position.y < 2.f;
+    const float flat = Flat(to);
+    const float wantY = landing && flat < 300.f
+                            ? goal.position.y + 3.f + std::max(0.f, flat - 80.f) * 0.05f
+                            : std::max(goal.position.y, 12.f);
     const float pitch = std::asin(math::Clamp(fwd.y, -1.f, 1.f)) * math::kRad2Deg;
     const float wantClimb = math::Clamp((wantY - at.y) * 0.5f, -10.f, 10.f);
     const float wantPitch = math::Clamp((wantClimb - vel.y) * 2.f, -35.f, 25.f);

@@ -15,7 +15,7 @@ namespace cd {
 
 // The levels the autopilot plays, numbered as the menu shows them.
 constexpr int kAutoplayFirstLevel = 1;
-constexpr int kAutoplayLastLevel = 9;
+constexpr int kAutoplayLastLevel = 14;
 
 struct AutoplayBatchOptions {
     std::string program;           // the game's executable

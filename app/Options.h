@@ -19,7 +19,7 @@ struct Options {
     bool bench = false;            // print frame-time figures and peak memory at exit
     bool fullscreen = false;
     bool window = false;    // open the window for a script too (for `screenshot`)
-    std::string autoplay;   // the autopilot plays this level (1..9), "free" or "all"
+    std::string autoplay;   // the autopilot plays this level (1..14), "free" or "all"
     int jobs = 0;           // worker processes of --autoplay all; 0: one per core
     std::string configUrl;  // base URL of the configuration server; empty: built in
 };

@@ -142,6 +142,8 @@ void GamePlayManager::OnStartGame() {
                 _currentVehicle = vehicle;
                 carPose->SetActive(true);
                 Pose(vehicle, carPose);
+                // The vehicle boarded on foot shows the way from the start.
+                if (!level->checkPoints.empty()) AimArrow(vehicle, level->checkPoints[0].get());
             }
             break;
         }
@@ -169,12 +171,16 @@ void GamePlayManager::OnStartGame() {
             }
             break;
         }
-        case Type::helicopter:
+        case Type::helicopter: {
             // The helicopter is the scene's own object, shown by its scheme;
-            // its arrow shows the way like a car's.
+            // a level may give it a start pose of its own in `_carPos`. Its
+            // arrow shows the way like a car's.
+            if (L < static_cast<int>(mode->_carPos.size()))
+                Pose(helicopter.get(), mode->_carPos[static_cast<size_t>(L)].get());
             if (!level->checkPoints.empty())
                 AimArrow(helicopter.get(), level->checkPoints[0].get());
             break;
+        }
     }
 
     // 5-7. Timer, level root, then the opening cut scene or the controls.

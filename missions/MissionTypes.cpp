@@ -5,6 +5,8 @@
 #include "missions/Checkpoint.h"
 #include "missions/CheckpointController.h"
 #include "missions/LookAtTargetController.h"
+#include "missions/ParkedVehicleProp.h"
+#include "missions/PassengerGoalGate.h"
 #include "missions/PassengersHandler.h"
 #include "missions/VehicleTriggerHandler.h"
 #include "missions/carpickup.h"
@@ -20,6 +22,8 @@ void RegisterMissionTypes() {
     CheckpointController::Register();
     LookAtTargetController::Register();
     carpickup::Register();
+    PassengerGoalGate::Register();
+    ParkedVehicleProp::Register();
 }
 
 }  // namespace cd

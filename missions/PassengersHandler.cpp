@@ -1,5 +1,7 @@
 #include "missions/PassengersHandler.h"
 
+#include <limits>
+
 #include "platform/engine/Reflection.h"
 #include "platform/services/DevLog.h"
 #include "platform/services/Random.h"
@@ -34,7 +36,21 @@ void PassengersHandler::SittingPassengersEnabling() {
         DevLog::Error("a passenger boards in the mode with levels, but no level is running");
         return;
     }
-    SetShown(level->StandingPassengers(), index, false, "the level's standingPassengers");
+    // A level with several waiting passengers (a taxi rush) loses the one
+    // who boarded: the shown figure nearest the vehicle, whose zone it is in.
+    // With one waiting passenger that is entry `index`, as always.
+    const std::vector<Ref<GameObject>>& standing = level->StandingPassengers();
+    int boarded = index;
+    if (standing.size() > 1) {
+        float best = std::numeric_limits<float>::max();
+        for (size_t i = 0; i < standing.size(); ++i) {
+            const GameObject* g = standing[i].get();
+            if (!g || !g->activeInHierarchy()) continue;
+            const float d = glm::length(g->transform().position() - transform().position());
+            if (d < best) best = d, boarded = static_cast<int>(i);
+        }
+    }
+    SetShown(level->StandingPassengers(), boarded, false, "the level's standingPassengers");
     SetShown(level->SittingPassengers(), 0, true, "the level's sittingPassengers");
 }
 
