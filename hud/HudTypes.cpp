@@ -3,7 +3,6 @@
 #include "hud/FlightReadout.h"
 #include "hud/GameOverScript.h"
 #include "hud/GamePlayUIManager.h"
-#include "hud/LevelChooser.h"
 #include "hud/LevelCompleteScript.h"
 #include "hud/animcash.h"
 
@@ -11,7 +10,6 @@ namespace cd {
 
 void RegisterHudTypes() {
     GamePlayUIManager::Register();
-    LevelChooser::Register();
     LevelCompleteScript::Register();
     GameOverScript::Register();
     animcash::Register();

@@ -1,6 +1,6 @@
 #pragma once
 namespace cd {
-// Registers the menu components (SoundController, SettingsScript) with the
-// reflection registry (idempotent).
+// Registers the menu components (sound, settings, splash, menu flow, level
+// selection) with the reflection registry (idempotent).
 void RegisterMenuTypes();
 }  // namespace cd

@@ -135,9 +135,12 @@ int KeyFromScancode(SDL_Scancode sc) {
         case SDL_SCANCODE_ESCAPE:
             return static_cast<int>(Key::Escape);
         case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
             return static_cast<int>(Key::Return);
         case SDL_SCANCODE_F3:
             return static_cast<int>(Key::F3);
+        case SDL_SCANCODE_TAB:
+            return static_cast<int>(Key::Tab);
         case SDL_SCANCODE_F11:
             return static_cast<int>(Key::F11);
         default:

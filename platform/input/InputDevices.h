@@ -57,6 +57,7 @@ enum class Key {
     Return,
     F3,
     F11,
+    Tab,
     Count
 };
 

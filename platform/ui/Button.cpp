@@ -54,6 +54,7 @@ void Button::Register() {
         .Field("pressedColor", &Button::pressedColor)
         .Field("disabledColor", &Button::disabledColor)
         .Field("shortcut", &Button::shortcut)
+        .Field("firstFocus", &Button::firstFocus)
         .Method("Click", &Button::Click);
 }
 

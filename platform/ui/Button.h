@@ -9,6 +9,9 @@
 // interactable).
 // `shortcut` names a key that presses the button while it is showing; the
 // pause button carries "Escape".
+// `firstFocus` marks the button the keyboard and gamepad focus starts on when
+// its panel comes up (FocusNavigator); without one it starts on the first
+// button in reading order.
 #include <string>
 #include <vector>
 
@@ -29,6 +32,7 @@ class Button : public Component {
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     std::string shortcut;  // "Escape" or empty
+    bool firstFocus = false;
 
     // Presses the button: runs each binding once, in order. Returns false and
     // does nothing when the button is not interactable, not enabled, or not

@@ -17,11 +17,13 @@ float Canvas::ScaleFor(Vector2 screen) const {
 }
 
 void Canvas::Register() {
-    TypeRegistry::Get()
-        .Component<Canvas>("Canvas")
+    TypeRegistry& reg = TypeRegistry::Get();
+    reg.Enum<Navigation>("Canvas.Navigation", {{"Off", 0}, {"WhilePaused", 1}, {"Always", 2}});
+    reg.Component<Canvas>("Canvas")
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .Field("sortingOrder", &Canvas::sortingOrder);
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("navigation", &Canvas::navigation);
 }
 
 }  // namespace cd

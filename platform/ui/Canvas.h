@@ -7,6 +7,10 @@
 // from the bottom left, as RectTransform anchors read.
 // Canvases draw in ascending `sortingOrder`, later ones on top; a canvas
 // inside another canvas is just a group of the outer one.
+// `navigation` says when the keyboard and gamepad move a focus over the
+// canvas's buttons (FocusNavigator): always (menus), only while the game is
+// paused at time scale 0 (the gameplay HUD, whose arrows and pad buttons
+// drive while playing), or never.
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -14,9 +18,12 @@ namespace cd {
 
 class Canvas : public Component {
   public:
+    enum class Navigation { Off, WhilePaused, Always };
+
     Vector2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;
+    Navigation navigation = Navigation::WhilePaused;
 
     // Window pixels per canvas unit for a window of `screen` pixels.
     float ScaleFor(Vector2 screen) const;

@@ -235,6 +235,95 @@ const std::vector<std::pair<std::string, IconFn>>& Icons() {
              p.Circle(0.5f, 0.28f, 0.15f);
              p.Rect(0.28f, 0.48f, 0.72f, 0.9f, 0.16f);
          }},
+        {"icon_plane",
+         [](const Pen& p) {
+             p.Rect(0.44f, 0.08f, 0.56f, 0.92f, 0.06f);
+             p.Poly({{0.5f, 0.36f}, {0.94f, 0.56f}, {0.94f, 0.64f}, {0.5f, 0.56f}});
+             p.Poly({{0.5f, 0.36f}, {0.5f, 0.56f}, {0.06f, 0.64f}, {0.06f, 0.56f}});
+             p.Poly({{0.5f, 0.76f}, {0.72f, 0.88f}, {0.72f, 0.92f}, {0.5f, 0.88f}});
+             p.Poly({{0.5f, 0.76f}, {0.5f, 0.88f}, {0.28f, 0.92f}, {0.28f, 0.88f}});
+         }},
+        {"icon_helicopter",
+         [](const Pen& p) {
+             p.Line(0.1f, 0.2f, 0.9f, 0.2f, 0.06f);
+             p.Rect(0.47f, 0.2f, 0.53f, 0.34f);
+             p.Rect(0.22f, 0.32f, 0.64f, 0.66f, 0.16f);
+             p.Rect(0.6f, 0.44f, 0.92f, 0.52f, 0.03f);
+             p.Line(0.22f, 0.78f, 0.66f, 0.78f, 0.05f);
+             p.Line(0.32f, 0.64f, 0.3f, 0.78f, 0.05f);
+             p.Line(0.54f, 0.64f, 0.56f, 0.78f, 0.05f);
+         }},
+        {"icon_bike",
+         [](const Pen& p) {
+             p.Ring(0.22f, 0.66f, 0.16f, 0.07f);
+             p.Ring(0.78f, 0.66f, 0.16f, 0.07f);
+             p.Line(0.22f, 0.66f, 0.44f, 0.42f, 0.07f);
+             p.Line(0.44f, 0.42f, 0.66f, 0.42f, 0.07f);
+             p.Line(0.66f, 0.42f, 0.78f, 0.66f, 0.07f);
+             p.Line(0.44f, 0.42f, 0.52f, 0.66f, 0.07f);
+             p.Line(0.62f, 0.3f, 0.74f, 0.3f, 0.07f);
+             p.Line(0.66f, 0.42f, 0.64f, 0.3f, 0.07f);
+         }},
+        {"icon_help",
+         [](const Pen& p) {
+             p.Ring(0.5f, 0.5f, 0.4f, 0.08f);
+             p.Arc(0.5f, 0.38f, 0.14f, kPi, 2.3f * kPi, 0.09f);
+             p.Line(0.5f, 0.5f, 0.5f, 0.6f, 0.09f);
+             p.Circle(0.5f, 0.73f, 0.06f);
+         }},
+        {"icon_exit",
+         [](const Pen& p) {
+             p.Arc(0.5f, 0.54f, 0.32f, -kPi / 2 + 0.6f, 1.5f * kPi - 0.6f, 0.1f);
+             p.Line(0.5f, 0.1f, 0.5f, 0.5f, 0.1f);
+         }},
+        {"icon_more",
+         [](const Pen& p) {
+             p.Rect(0.14f, 0.14f, 0.44f, 0.44f, 0.06f);
+             p.Rect(0.56f, 0.14f, 0.86f, 0.44f, 0.06f);
+             p.Rect(0.14f, 0.56f, 0.44f, 0.86f, 0.06f);
+             p.Rect(0.56f, 0.56f, 0.86f, 0.86f, 0.06f);
+         }},
+        {"icon_video",
+         [](const Pen& p) {
+             p.Rect(0.08f, 0.28f, 0.64f, 0.72f, 0.08f);
+             p.Poly({{0.66f, 0.5f}, {0.92f, 0.3f}, {0.92f, 0.7f}});
+         }},
+        {"icon_plus",
+         [](const Pen& p) {
+             p.Line(0.5f, 0.16f, 0.5f, 0.84f, 0.18f);
+             p.Line(0.16f, 0.5f, 0.84f, 0.5f, 0.18f);
+         }},
+        {"icon_keyboard",
+         [](const Pen& p) {
+             Pen keys = p;
+             keys.colour = IM_COL32(0, 0, 0, 110);
+             p.Rect(0.04f, 0.26f, 0.96f, 0.76f, 0.08f);
+             for (int row = 0; row < 2; ++row)
+                 for (int i = 0; i < 6; ++i) {
+                     const float x = 0.1f + static_cast<float>(i) * 0.14f;
+                     const float y = 0.32f + static_cast<float>(row) * 0.14f;
+                     keys.Rect(x, y, x + 0.1f, y + 0.1f, 0.02f);
+                 }
+             keys.Rect(0.24f, 0.6f, 0.76f, 0.7f, 0.02f);
+         }},
+        {"icon_gamepad",
+         [](const Pen& p) {
+             p.Rect(0.12f, 0.3f, 0.88f, 0.66f, 0.18f);
+             p.Circle(0.24f, 0.66f, 0.12f);
+             p.Circle(0.76f, 0.66f, 0.12f);
+             Pen marks = p;
+             marks.colour = IM_COL32(0, 0, 0, 120);
+             marks.Rect(0.22f, 0.44f, 0.38f, 0.5f);
+             marks.Rect(0.27f, 0.39f, 0.33f, 0.55f);
+             marks.Circle(0.66f, 0.42f, 0.04f);
+             marks.Circle(0.74f, 0.5f, 0.04f);
+         }},
+        {"icon_touch",
+         [](const Pen& p) {
+             p.Ring(0.5f, 0.36f, 0.22f, 0.06f);
+             p.Rect(0.42f, 0.3f, 0.58f, 0.74f, 0.08f);
+             p.Rect(0.34f, 0.56f, 0.72f, 0.9f, 0.12f);
+         }},
     };
     return icons;
 }

@@ -9,14 +9,16 @@ class Panel;
 class Image;
 class Text;
 class Button;
+class Canvas;
 class OnScreenStick;
 class OnScreenPedal;
 
 struct UiElement {
     GameObject* object = nullptr;
-    UiRect screen;            // window pixels, y down
-    float pixelsPerUnit = 1;  // window pixels per canvas unit here (canvas scale x element scale)
-    Panel* panel = nullptr;   // the widgets on the object, when enabled
+    Canvas* canvas = nullptr;  // the root canvas the element is laid out on
+    UiRect screen;             // window pixels, y down
+    float pixelsPerUnit = 1;   // window pixels per canvas unit here (canvas scale x element scale)
+    Panel* panel = nullptr;    // the widgets on the object, when enabled
     Image* image = nullptr;
     Text* text = nullptr;
     Button* button = nullptr;

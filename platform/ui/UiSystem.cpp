@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 #include "platform/input/InputDevices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -33,12 +34,14 @@ T* Enabled(GameObject* g) {
 
 struct LayoutPass {
     std::vector<UiElement>& out;
+    Canvas* canvas;
     float canvasScale;  // window pixels per canvas unit
     float screenHeight;
 
     void Add(GameObject* g, Vector2 min, Vector2 max, const Affine& t) {
         UiElement e;
         e.object = g;
+        e.canvas = canvas;
         const Vector2 a = t(min), b = t(max);
         // Canvas units have y up; the window has y down.
         e.screen.min = {std::min(a.x, b.x) * canvasScale,
@@ -115,7 +118,7 @@ const std::vector<UiElement>& UiSystem::Layout() {
     const Vector2 screen = screenSize();
     for (Canvas* c : roots) {
         const float scale = c->ScaleFor(screen);
-        LayoutPass pass{layout_, scale, screen.y};
+        LayoutPass pass{layout_, c, scale, screen.y};
         const Vector2 size = screen / scale;
         pass.Add(c->gameObject(), {0, 0}, size, Affine{});
         pass.Walk(c->gameObject(), {0, 0}, size, Affine{});
@@ -187,12 +190,21 @@ void UiSystem::RoutePointers() {
 }
 
 void UiSystem::PressShortcuts() {
-    if (!InputDevices::GetKeyDown(Key::Escape)) return;
-    for (auto it = layout_.rbegin(); it != layout_.rend(); ++it)
-        if (it->button && it->button->shortcut == "Escape" && it->button->interactable) {
-            it->button->Click();
-            return;
-        }
+    const bool key = InputDevices::GetKeyDown(Key::Escape);
+    const bool pad = InputDevices::GetPadButtonDown(PadButton::B);
+    if (!key && !pad) return;
+    for (auto it = layout_.rbegin(); it != layout_.rend(); ++it) {
+        Button* b = it->button;
+        if (!b || b->shortcut != "Escape" || !b->interactable) continue;
+        // A button under a shown panel is not the one the player sees.
+        if (ButtonAt(it->screen.Centre()) != b) continue;
+        if (!key &&
+            !(it->canvas && it->canvas->navigation != Canvas::Navigation::Off &&
+              (it->canvas->navigation == Canvas::Navigation::Always || Time::timeScale == 0)))
+            continue;  // pad B drives (handbrake) where the canvas takes no navigation
+        b->Click();
+        return;
+    }
 }
 
 void UiSystem::FrameBegin() {
@@ -200,6 +212,7 @@ void UiSystem::FrameBegin() {
     Layout();
     RoutePointers();
     PressShortcuts();
+    focus_.Update(*this);
 
     // Looks: hovered under the mouse (with a window), pressed while captured.
     for (auto& r : marked_)
@@ -221,6 +234,7 @@ void UiSystem::SceneUnloaded() {
     captures_.clear();
     marked_.clear();
     layout_.clear();
+    focus_.Clear();
 }
 
 void UiSystem::DrawElement(UiRenderer& ui, const UiElement& e) {
@@ -283,6 +297,15 @@ void UiSystem::DrawElement(UiRenderer& ui, const UiElement& e) {
                     TextStyle{.size = std::min(e.screen.Size().y * 0.3f, 30 * ppu),
                               .colour = {0.1f, 0.12f, 0.16f, 1},
                               .bold = true});
+    }
+    if (e.button && e.button == focus_.focused()) {
+        // The focus: a bright frame just outside the button, visible on
+        // light and dark pictures alike.
+        const float pad = 4 * ppu;
+        const UiRect frame{e.screen.min - glm::vec2(pad), e.screen.max + glm::vec2(pad)};
+        const float rounding = (e.panel ? std::max(0.0f, e.panel->cornerRadius) : 10) * ppu + pad;
+        ui.StrokeRect(frame, {0.08f, 0.09f, 0.12f, 0.9f}, 7 * ppu, rounding);
+        ui.StrokeRect(frame, {1.0f, 0.84f, 0.2f, 1}, 4 * ppu, rounding);
     }
     if (e.text && !e.text->text.empty()) {
         const Text& t = *e.text;

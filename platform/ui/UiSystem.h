@@ -3,9 +3,12 @@
 //   FrameBegin  pointers (mouse and fingers) go to the topmost widget under
 //               them: a press and release over the same Button clicks it,
 //               a stick follows the pointer that took it, a pedal is held
-//               while its pointer is; Escape presses the showing button whose
-//               shortcut is "Escape"
-//   Draw        every active canvas in sorting order onto the window
+//               while its pointer is; Escape (and pad B where the canvas
+//               takes navigation) presses the topmost showing button whose
+//               shortcut is "Escape" and that a click could reach; the
+//               keyboard and gamepad focus moves and presses (FocusNavigator)
+//   Draw        every active canvas in sorting order onto the window, the
+//               focused button framed
 // Headless (no window) the layout and hit testing still work on a virtual
 // screen of SetScreenSize (1280 x 720 unless set), so tests can click by
 // position. Add it to the World after the RenderSystem.
@@ -16,6 +19,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/World.h"
 #include "platform/render/Window.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/UiElement.h"
 
 namespace cd {
@@ -39,12 +43,17 @@ class UiSystem : public EngineSystem {
 
     // Lays out the live UI now; the elements in drawing order.
     const std::vector<UiElement>& Layout();
+    // The elements of the last layout, in drawing order.
+    const std::vector<UiElement>& lastLayout() const { return layout_; }
     // The element of `object` in the last layout, if it is showing.
     const UiElement* Find(const GameObject* object) const;
     // The topmost element under a point that catches pointers (last layout).
     const UiElement* RaycastAt(Vector2 screenPoint) const;
     // The button a pointer going down at this point would press, if any.
     Button* ButtonAt(Vector2 screenPoint) const;
+    // The keyboard and gamepad focus.
+    FocusNavigator& focus() { return focus_; }
+    const FocusNavigator& focus() const { return focus_; }
 
   private:
     Component* HandlerAt(Vector2 screenPoint) const;
@@ -60,6 +69,7 @@ class UiSystem : public EngineSystem {
     };
     std::map<long long, Capture> captures_;  // pointer id -> what it went down on
     std::vector<Ref<Button>> marked_;        // buttons shown hovered or pressed last frame
+    FocusNavigator focus_;
 };
 
 }  // namespace cd
