@@ -1,12 +1,12 @@
 #include "menus/LevelSelectionScript.h"
 
-#include "state/Constants.h"
 #include "menus/MenuServices.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/World.h"
 #include "platform/services/DevLog.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
+#include "state/Constants.h"
 
 namespace cd {
 

@@ -1,6 +1,5 @@
 #include "menus/MenusManager.h"
 
-#include "state/Constants.h"
 #include "menus/MenuServices.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Time.h"
@@ -8,6 +7,7 @@
 #include "platform/services/AppServices.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Text.h"
+#include "state/Constants.h"
 
 namespace cd {
 namespace {

@@ -14,7 +14,6 @@
 #include "adkit/LumoAnalyticsManager.h"
 #include "adkit/config/LumoConstants.h"
 #include "app/GameTypes.h"
-#include "state/Constants.h"
 #include "menus/LevelSelectionScript.h"
 #include "menus/MenusManager.h"
 #include "menus/SoundController.h"
@@ -29,6 +28,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "state/Constants.h"
 
 namespace cd::test {
 
