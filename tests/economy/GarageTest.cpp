@@ -123,10 +123,10 @@ TEST_F(GarageTest, MenuGarageShowsTheFiveLooksWithTheirPrices) {
     Frames(1);
     auto* c = Find("Garage")->GetComponent<VehicalSelectionController>();
     ASSERT_EQ(c->vehicals.size(), 5u);
-    EXPECT_EQ(TextAt("Garage/Caption"), "City Cab  -  FREE");
+    EXPECT_EQ(TextAt("Garage/CaptionBox/Caption"), "City Cab  -  FREE");
     EXPECT_FALSE(Active("Garage/Back"));
     Click("Garage/Next");
-    EXPECT_EQ(TextAt("Garage/Caption"), "Blue Streak  -  500$");
+    EXPECT_EQ(TextAt("Garage/CaptionBox/Caption"), "Blue Streak  -  500$");
     Seconds(0.6f);
     EXPECT_FLOAT_EQ(X(*c, 1), 0);
     EXPECT_TRUE(Active("Garage/Bottom/Select"));
