@@ -47,8 +47,19 @@ void MenuServices::LogEvent(LumoAnalyticsEvent event, int number) {
     if (LumoAnalyticsManager* a = LumoAnalyticsManager::Instance()) a->LogEvent(event, number);
 }
 
+namespace {
+std::function<void(const std::string&)>& Popup() {
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+}  // namespace
+
+void MenuServices::SetPopupHandler(std::function<void(const std::string&)> handler) {
+    Popup() = std::move(handler);
+}
+
 void MenuServices::PopupMessage(const std::string& message) {
-    (void)message;
+    if (Popup()) Popup()(message);
 }
 
 void MenuServices::ClickSound() {

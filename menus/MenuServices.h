@@ -37,8 +37,10 @@ class MenuServices {
     static void LogEvent(LumoAnalyticsEvent event);
     static void LogEvent(LumoAnalyticsEvent event, int number);
 
-    // The wallet's confirmation popup with `message`.
+    // The wallet's confirmation popup with `message`, through the handler the
+    // app sets (the wallet stands beside the menus, not below them).
     static void PopupMessage(const std::string& message);
+    static void SetPopupHandler(std::function<void(const std::string&)> handler);
 
     // Sound.
     static void ClickSound();

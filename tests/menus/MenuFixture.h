@@ -14,6 +14,7 @@
 #include "adkit/LumoAnalyticsManager.h"
 #include "adkit/config/LumoConstants.h"
 #include "app/GameTypes.h"
+#include "economy/cashBundlesManager.h"
 #include "menus/LevelSelectionScript.h"
 #include "menus/MenusManager.h"
 #include "menus/SoundController.h"
@@ -46,6 +47,7 @@ class MenuFixture : public ::testing::Test {
         // No configuration server: the toolkit falls back to its packaged copies at once.
         LumoConstants::SetAllDomainBaseURLs("http://127.0.0.1:9/");
         SoundController::instance = nullptr;
+        cashBundlesManager::ResetStatics();
         AudioSystem::Shutdown();
         for (const auto& name : GameClips::Names()) {
             PcmClip c;

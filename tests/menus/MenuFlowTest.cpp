@@ -169,7 +169,16 @@ TEST_F(MenuFlow, ModeZeroOpensLevelSelectionAndOtherModesStartWithLevelZero) {
     Click("Menu/ModeSelection/Box/FreeRide");
     EXPECT_EQ(Constants::gameMode, 1);
     EXPECT_EQ(Constants::currentLevel, 0);
-    EXPECT_TRUE(Sent("gamemode_1_selected"));
+    EXPECT_TRUE(Sent(Name(LumoAnalyticsEvent::GameModeSelected, 1)));
+    EXPECT_TRUE(Active("VehicleShop")) << "the shop comes between the choice and the level";
+    EXPECT_FALSE(world.sceneLoadPending());
+
+    // Without a shop the mode starts at once.
+    Find("VehicleShop")->SetActive(false);
+    world.FindObjectOfType<MenusManager>()->_have_a_shop = false;
+    Constants::currentLevel = 5;
+    Click("Menu/ModeSelection/Box/FreeRide");
+    EXPECT_EQ(Constants::currentLevel, 0);
     EXPECT_TRUE(Active("Menu/Loading"));
     Frames(1);
     EXPECT_EQ(world.sceneName(), "GamePlay");
@@ -182,10 +191,12 @@ TEST_F(MenuFlow, ALevelClickStoresTheLevelUnlessLevelClicksAreOff) {
     menu.GTLevelSelection_OnLvlClicked(2);
     EXPECT_EQ(Constants::currentLevel, 2);
     EXPECT_TRUE(Sent("level_3_play")) << "levels count from 1 in analytics";
-    Frames(1);
-    EXPECT_EQ(world.sceneName(), "GamePlay");
+    EXPECT_TRUE(Active("VehicleShop"));
+    EXPECT_FALSE(world.sceneLoadPending());
 
-    Menu().level_Based = false;
+    MenusManager& again = Menu();
+    again.level_Based = false;
+    again._have_a_shop = false;
     AnalyticsServices::ClearSentEvents();
     Constants::currentLevel = 4;
     world.FindObjectOfType<MenusManager>()->GTLevelSelection_OnLvlClicked(1);
