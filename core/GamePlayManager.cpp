@@ -19,6 +19,7 @@
 #include "state/GameModeParameters.h"
 #include "state/GameSounds.h"
 #include "state/GameplayHud.h"
+#include "state/LevelClock.h"
 #include "state/LevelData.h"
 #include "state/playerPrefz.h"
 
@@ -259,11 +260,22 @@ Routine GamePlayManager::LevelEndWait(float wait) {
     if (LevelParams* level = _selectedLevel.get())
         playerPrefz::setCash(AddCashSaturating(playerPrefz::getCash(), level->cashReward));
     Time::timeScale = 0;
+    SettingsStore& store = SettingsStore::Current();
+    const int L = Constants::currentLevel;
+    // Stars before the panel shows, so it reads this game's result: 3 with at
+    // least half of the play time left, 2 with a quarter, else 1; only a
+    // better result is kept.
+    if (GameModeParameters* mode = _currentMode.get();
+        mode && mode->_haveLevels && L >= 0 && L < static_cast<int>(mode->playTime.size())) {
+        const float playTime = static_cast<float>(mode->playTime[static_cast<size_t>(L)]);
+        const float left = LevelClock::time;
+        const int stars = left >= playTime * 0.5f ? 3 : left >= playTime * 0.25f ? 2 : 1;
+        const std::string key = std::to_string(L) + "_Star_";
+        if (stars > store.GetInt(key)) store.SetInt(key, stars);
+    }
     ShowPanel(ui, HudPanel::levelComplete, true);
     if (ui) ui->ShowAds();
 
-    SettingsStore& store = SettingsStore::Current();
-    const int L = Constants::currentLevel;
     const int unlocked = store.GetInt(Constants::kKEYMaxUnlockedLvl);
     if (unlocked < Constants::TOTAL_LEVELS && unlocked == L)
         store.SetInt(Constants::kKEYMaxUnlockedLvl, unlocked + 1);

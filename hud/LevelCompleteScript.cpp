@@ -4,6 +4,7 @@
 
 #include "core/timeController.h"
 #include "platform/engine/Reflection.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Text.h"
 #include "state/Constants.h"
 #include "state/GameModeParameters.h"
@@ -25,6 +26,14 @@ void LevelCompleteScript::OnEnable() {
     SetCoinsText();
     SetTotalTimeText();
     SetCompleteTimeText();
+    SetStars();
+}
+
+void LevelCompleteScript::SetStars() {
+    const int earned =
+        SettingsStore::Current().GetInt(std::to_string(Constants::currentLevel) + "_Star_");
+    for (size_t i = 0; i < stars.size(); ++i)
+        if (GameObject* g = stars[i].get()) g->SetActive(static_cast<int>(i) < earned);
 }
 
 void LevelCompleteScript::SetCoinsText() {
@@ -48,6 +57,7 @@ void LevelCompleteScript::Register() {
         .Field("coinsText", &LevelCompleteScript::coinsText)
         .Field("totalTimeText", &LevelCompleteScript::totalTimeText)
         .Field("completeTimeText", &LevelCompleteScript::completeTimeText)
+        .Field("stars", &LevelCompleteScript::stars)
         .Method("SetCoinsText", &LevelCompleteScript::SetCoinsText)
         .Method("SetTotalTimeText", &LevelCompleteScript::SetTotalTimeText)
         .Method("SetCompleteTimeText", &LevelCompleteScript::SetCompleteTimeText);
