@@ -46,7 +46,7 @@ size_t FrameStats::PeakMemoryBytes() {
 }
 
 std::string FrameStats::Report() const {
-    char text[512];
+    char text[640];
     std::snprintf(text, sizeof text,
                   "frames: %zu\n"
                   "frame time median: %.3f ms\n"
@@ -55,10 +55,11 @@ std::string FrameStats::Report() const {
                   "frames per second: %.1f\n"
                   "frame build cpu median: %.3f ms\n"
                   "frame build cpu p99: %.3f ms\n"
-                  "peak memory: %.1f MiB\n",
+                  "peak memory: %.1f MiB\n"
+                  "first frame after exec: %.1f ms\n",
                   frames_.size(), FramePercentileMs(50), FramePercentileMs(95),
                   FramePercentileMs(99), AverageFps(), CpuPercentileMs(50), CpuPercentileMs(99),
-                  static_cast<double>(PeakMemoryBytes()) / (1024.0 * 1024.0));
+                  static_cast<double>(PeakMemoryBytes()) / (1024.0 * 1024.0), firstFrameMs_);
     return text;
 }
 

@@ -12,6 +12,9 @@ class FrameStats {
     // `cpuSeconds` the part spent building it (before waiting or presenting).
     void Add(double frameSeconds, double cpuSeconds);
     void Clear();
+    // Milliseconds from exec to the first presented frame (ExecClock.h).
+    void SetFirstFrameMs(double ms) { firstFrameMs_ = ms; }
+    double firstFrameMs() const { return firstFrameMs_; }
     size_t count() const { return frames_.size(); }
 
     // Percentile (0..100) of the recorded frame times in milliseconds, by the
@@ -30,6 +33,7 @@ class FrameStats {
     static double Percentile(std::vector<double> values, double percentile);
     std::vector<double> frames_;
     std::vector<double> cpu_;
+    double firstFrameMs_ = -1;
 };
 
 }  // namespace cd

@@ -5,6 +5,7 @@
 #include "platform/engine/Time.h"
 #include "platform/input/InputDevices.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ExecClock.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/services/DevLog.h"
@@ -69,6 +70,7 @@ void RenderSystem::Present() {
     const auto built = FrameLimiter::Clock::now();
     window_->Present();
     const auto now = FrameLimiter::Clock::now();
+    if (frames_ == 1) stats_.SetFirstFrameMs(MsSinceExec());
     if (frames_ > 1) {
         stats_.Add(std::chrono::duration<double>(now - lastPresent_).count(),
                    std::chrono::duration<double>(built - frameStart_).count());
