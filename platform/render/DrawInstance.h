@@ -12,6 +12,7 @@
 //   Arrow     a flat arrow 1 wide (x), 1 long pointing +z, 0.2 thick (y), centred
 #include "platform/render/GlmConfig.h"
 
+#include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 #include <string_view>
@@ -25,10 +26,18 @@ std::string_view MeshKindName(MeshKind kind);
 // Mesh kind by its name, case-insensitive; false when unknown.
 bool MeshKindFromName(std::string_view name, MeshKind& out);
 
+// What the lit shader paints on a primitive besides its colour.
+//   Plain    the colour alone
+//   Windows  rows of glass panes on the vertical faces, from the first floor
+//            to a floor below the top (building walls)
+//   Dashed   paint along the long side, 3 m on and 3 m off (lane markings)
+enum class SurfaceKind : uint8_t { Plain, Windows, Dashed, Count };
+
 struct DrawInstance {
     MeshKind mesh = MeshKind::Box;
     glm::mat4 model{1.0f};         // local to world
     glm::vec4 colour{1, 1, 1, 1};  // sRGB with alpha; alpha < 1 draws translucent
+    SurfaceKind surface = SurfaceKind::Plain;
 };
 
 }  // namespace cd

@@ -39,7 +39,8 @@ const std::vector<MeshRenderer*>& MeshRenderer::Active() {
 void MeshRenderer::Collect(std::vector<DrawInstance>& out) {
     for (MeshRenderer* r : List()) {
         const Color& c = r->color;
-        out.push_back({r->mesh, r->transform().localToWorldMatrix(), {c.r, c.g, c.b, c.a}});
+        out.push_back(
+            {r->mesh, r->transform().localToWorldMatrix(), {c.r, c.g, c.b, c.a}, r->surface});
     }
 }
 
@@ -52,9 +53,13 @@ void MeshRenderer::Register() {
         kinds.push_back({name, k});
     }
     reg.Enum<MeshKind>("MeshKind", kinds);
+    reg.Enum<SurfaceKind>("SurfaceKind", {{"Plain", static_cast<int>(SurfaceKind::Plain)},
+                                          {"Windows", static_cast<int>(SurfaceKind::Windows)},
+                                          {"Dashed", static_cast<int>(SurfaceKind::Dashed)}});
     reg.Component<MeshRenderer>("MeshRenderer")
         .Field("mesh", &MeshRenderer::mesh)
-        .Field("color", &MeshRenderer::color);
+        .Field("color", &MeshRenderer::color)
+        .Field("surface", &MeshRenderer::surface);
 }
 
 }  // namespace cd

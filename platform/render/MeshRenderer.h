@@ -14,7 +14,8 @@ namespace cd {
 class MeshRenderer : public Component {
   public:
     MeshKind mesh = MeshKind::Box;
-    Color color{1, 1, 1, 1};  // sRGB with alpha
+    Color color{1, 1, 1, 1};                   // sRGB with alpha
+    SurfaceKind surface = SurfaceKind::Plain;  // windows, dashes (DrawInstance.h)
 
     ~MeshRenderer() override;
     void OnEnable() override;

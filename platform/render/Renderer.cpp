@@ -32,93 +32,133 @@ uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform float uGroundLevel;
-out vec3 vNormal;
+uniform vec3 uSunDirection;  // towards the sun, unit length
+uniform vec3 uSunColour;     // linear, times intensity
+uniform vec3 uAmbientSky;    // linear
+uniform vec3 uAmbientGround; // linear
+out vec3 vAmbient;  // linear light from sky and street, before the contact shading
+out vec3 vSun;      // linear sunlight on this face
 out vec4 vColour;
-out float vDepth;   // metres ahead of the camera, for the fog
-out float vHeight;  // metres above the street, for the contact shading
+out vec4 vSurface;  // x depth ahead of the camera, y height above the street, z and w per surface
+flat out float vKind;
+flat out float vWall;  // 1 on a vertical face, 0 on a flat one
+flat out float vTop;   // windows: height of the building's roof
 void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    // Row 3 of an affine model matrix is (0, 0, 0, 1); its first element
+    // carries the surface kind (DrawInstance.h).
+    vKind = aModel0.w;
+    mat4 model = mat4(vec4(aModel0.xyz, 0.0), vec4(aModel1.xyz, 0.0), vec4(aModel2.xyz, 0.0),
+                      aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     // For rotation times scale, the inverse transpose is the matrix itself
     // with each column divided by its squared length.
     mat3 m = mat3(model);
     vec3 s2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
-    vNormal = m * (aNormal / s2);
+    vec3 n = normalize(m * (aNormal / s2));
+    // Every primitive is lit per vertex: flat faces get the same light in
+    // every pixel anyway, and the rasteriser pays for each pixel's work.
+    // Both sides are lit as seen (the camera may look at a face's back).
+    if (dot(n, world.xyz - uCameraPosition) > 0.0) n = -n;
+    vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vSun = uSunColour * max(dot(n, uSunDirection), 0.0);
+    vWall = 1.0 - abs(n.y);
     vColour = aColour;
-    // Both are linear in the world position, so they interpolate exactly even
-    // across a road a hundred metres long.
-    vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
-    vHeight = world.y - uGroundLevel;
+    // Depth and height are linear in the world position, so they interpolate
+    // exactly even across a road a hundred metres long.
+    vSurface.x = dot(world.xyz - uCameraPosition, uCameraForward);
+    vSurface.y = world.y - uGroundLevel;
+    // Windows: metres along the wall and up from the street; dashes: metres
+    // along the mark's long side.
+    vec3 along = abs(n.x) > abs(n.z) ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0);
+    vSurface.z = dot(world.xyz, along);
+    vSurface.w = length(m[0]) >= length(m[2]) ? aPosition.x * length(m[0])
+                                              : aPosition.z * length(m[2]);
+    vTop = aModel3.y + 0.5 * length(m[1]) - uGroundLevel;
     gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* kLitFragment = R"(
-in vec3 vNormal;
+in vec3 vAmbient;
+in vec3 vSun;
 in vec4 vColour;
-in float vDepth;
-in float vHeight;
-uniform vec3 uSunDirection;  // towards the sun, unit length
-uniform vec3 uSunColour;     // linear, times intensity
-uniform vec3 uAmbientSky;    // linear
-uniform vec3 uAmbientGround; // linear
+in vec4 vSurface;
+flat in float vKind;
+flat in float vWall;
+flat in float vTop;
 uniform vec3 uFogColour;     // linear
 uniform vec2 uFogRange;      // start, end in metres
+uniform vec3 uWindowColour;  // linear: glass with the sky in it
 out vec4 fragColour;
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
     // Gamma 2 instead of 2.2: a square and a square root cost far less than pow
     // per pixel on a software rasteriser, and look the same here.
     vec3 base = vColour.rgb * vColour.rgb;
-    float sun = max(dot(n, uSunDirection), 0.0);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 light = vSun;
+    if (vKind > 1.5) {
+        // Dashed: 3 m of paint, 3 m gap.
+        if (fract(vSurface.w / 6.0) > 0.5) discard;
+    } else if (vKind > 0.5 && vWall > 0.5) {
+        // Windows: a pane 1.8 m wide and 1.7 m high in every 3.2 m by 3.4 m
+        // of wall, from the first floor up to a floor below the roof.
+        vec2 cell = vec2(fract(vSurface.z / 3.2), fract(vSurface.y / 3.4));
+        float pane = step(0.22, cell.x) * step(cell.x, 0.78) * step(0.25, cell.y) *
+                     step(cell.y, 0.75) * step(3.0, vSurface.y) * step(vSurface.y, vTop - 1.2);
+        base = mix(base, uWindowColour, pane);
+        light *= 1.0 - 0.6 * pane;
+    }
     // Walls darken a little towards the street: cheap contact shading.
-    float wall = 1.0 - abs(n.y);
-    float occlusion = 1.0 - wall * 0.32 * (1.0 - clamp(vHeight / 2.5, 0.0, 1.0));
-    vec3 colour = base * (ambient * occlusion + uSunColour * sun);
-    float fog = clamp((vDepth - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    float occlusion = 1.0 - vWall * 0.32 * (1.0 - clamp(vSurface.y / 2.5, 0.0, 1.0));
+    vec3 colour = base * (vAmbient * occlusion + light);
+    float fog = clamp((vSurface.x - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     colour = mix(colour, uFogColour, fog * fog * (3.0 - 2.0 * fog));
     fragColour = vec4(sqrt(colour), vColour.a);
 }
 )";
 
+// The sky is a dome of a few hundred vertices around the camera, drawn at the
+// far plane where nothing else was: its colour is worked out per vertex, so
+// the pixels it covers only pass on an interpolated colour. The dome's pole
+// points at the sun, its rings packed close there, so the sun's disc and glow
+// (which depend only on the angle to the sun) need no per-pixel work either.
 constexpr const char* kSkyVertex = R"(
-uniform vec3 uViewRight;    // camera right times tan(horizontal half field of view)
-uniform vec3 uViewUp;       // camera up times tan(vertical half field of view)
-uniform vec3 uViewForward;  // camera forward
-out vec3 vDirection;
-void main() {
-    // One triangle over the whole screen, at the far plane. The view ray is
-    // linear across the screen, so the vertices can hand it over.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vDirection = uViewForward + uViewRight * p.x + uViewUp * p.y;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-constexpr const char* kSkyFragment = R"(
-in vec3 vDirection;
+layout(location = 0) in vec3 aDirection;  // unit, pole +z
+uniform mat4 uViewProjection;  // without the camera's position
+uniform mat3 uSunFrame;        // the dome's pole to the way towards the sun
 uniform vec3 uSkyTop;       // linear
 uniform vec3 uSkyHorizon;   // linear
-uniform vec3 uSunDirection; // towards the sun
 uniform vec3 uSunColour;    // linear
 uniform float uSunDisc;     // 1 draws the sun's glow
-out vec4 fragColour;
+out vec3 vColour;  // display colour
 void main() {
-    vec3 dir = normalize(vDirection);
+    vec3 dir = uSunFrame * aDirection;
     float up = clamp(dir.y, 0.0, 1.0);
     vec3 colour = mix(uSkyHorizon, uSkyTop, sqrt(up));
-    float toSun = max(dot(dir, uSunDirection), 0.0);
+    float toSun = max(aDirection.z, 0.0);
     float glow = toSun * toSun;
     glow *= glow;
     glow *= glow;
     glow *= glow;  // toSun^16: a wide soft glow
     float disc = smoothstep(0.9985, 0.9993, toSun);
     colour += uSunDisc * uSunColour * (0.25 * glow + 0.8 * disc);
-    fragColour = vec4(sqrt(colour), 1.0);
+    vColour = sqrt(colour);
+    gl_Position = (uViewProjection * vec4(dir, 0.0)).xyww;  // on the far plane
 }
 )";
+
+constexpr const char* kSkyFragment = R"(
+in vec3 vColour;
+out vec4 fragColour;
+void main() {
+    fragColour = vec4(vColour, 1.0);
+}
+)";
+
+// Angles from the sun, in degrees, of the dome's rings: close about the
+// disc's edge (2.1 to 3.1 degrees), wider where the colour changes slowly.
+constexpr float kSkyRings[] = {0,  1.2f, 2.0f, 2.4f, 2.8f, 3.3f, 4.5f, 7,   10,  14,  19,  25,
+                               32, 40,   50,   62,   75,   90,   105,  120, 135, 150, 165, 180};
+constexpr int kSkySegments = 32;
 
 glm::vec3 Linear(const glm::vec3& srgb) {
     auto c = [](float v) {
@@ -180,12 +220,32 @@ glm::vec3 CameraAxis(const RenderCamera& c, int axis) {
     return glm::normalize(glm::vec3(v[0][axis], v[1][axis], v[2][axis]));
 }
 
-// Largest stretch of a model matrix along any axis.
-float MaxScale(const glm::mat4& m) {
+// Largest and middle stretch of a model matrix along its axes. Every mesh
+// is about a metre across in each direction it has (the Plane ten), so the
+// middle stretch is how wide a thing looks from most sides: a lamp post's
+// thickness, not its height.
+struct Stretch {
+    float largest, middle;
+};
+Stretch StretchOf(const glm::mat4& m) {
     float a = glm::dot(glm::vec3(m[0]), glm::vec3(m[0]));
     float b = glm::dot(glm::vec3(m[1]), glm::vec3(m[1]));
     float c = glm::dot(glm::vec3(m[2]), glm::vec3(m[2]));
-    return std::sqrt(std::max({a, b, c}));
+    const float hi = std::max({a, b, c}), lo = std::min({a, b, c});
+    return {std::sqrt(hi), std::sqrt(a + b + c - hi - lo)};
+}
+
+// Below this width on screen (pixels) a thing is left out: it would only
+// flicker in and out between pixels (in a 720-pixel view: a lamp post 270 m
+// away, a pedestrian's arm across two blocks).
+constexpr float kMinPixels = 0.35f;
+
+// Turns +z onto `pole` (unit length).
+glm::mat3 FrameWithPole(const glm::vec3& pole) {
+    const glm::vec3 helper = std::abs(pole.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+    const glm::vec3 x = glm::normalize(glm::cross(helper, pole));
+    const glm::vec3 y = glm::cross(pole, x);
+    return glm::mat3(x, y, pole);
 }
 
 glm::vec3 TowardsSun(const RenderEnvironment& env) {
@@ -219,13 +279,12 @@ bool Renderer::Init(bool gles) {
              .ambientGround = lit_.Uniform("uAmbientGround"),
              .fogColour = lit_.Uniform("uFogColour"),
              .fogRange = lit_.Uniform("uFogRange"),
-             .groundLevel = lit_.Uniform("uGroundLevel")};
-    skyU_ = {.viewRight = sky_.Uniform("uViewRight"),
-             .viewUp = sky_.Uniform("uViewUp"),
-             .viewForward = sky_.Uniform("uViewForward"),
+             .groundLevel = lit_.Uniform("uGroundLevel"),
+             .windowColour = lit_.Uniform("uWindowColour")};
+    skyU_ = {.viewProjection = sky_.Uniform("uViewProjection"),
+             .sunFrame = sky_.Uniform("uSunFrame"),
              .skyTop = sky_.Uniform("uSkyTop"),
              .skyHorizon = sky_.Uniform("uSkyHorizon"),
-             .sunDirection = sky_.Uniform("uSunDirection"),
              .sunColour = sky_.Uniform("uSunColour"),
              .sunDisc = sky_.Uniform("uSunDisc")};
 
@@ -267,7 +326,7 @@ bool Renderer::Init(bool gles) {
             glVertexAttribDivisor(a, 1);
         }
     }
-    glGenVertexArrays(1, &skyVao_);
+    BuildSkyDome();
     glBindVertexArray(0);
 
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -292,13 +351,17 @@ void Renderer::Shutdown() {
     instanceCapacity_.fill(0);
     instanceBuffer_ = 0;
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
-    skyVao_ = 0;
+    if (skyVertexBuffer_) glDeleteBuffers(1, &skyVertexBuffer_);
+    if (skyIndexBuffer_) glDeleteBuffers(1, &skyIndexBuffer_);
+    skyVao_ = skyVertexBuffer_ = skyIndexBuffer_ = 0;
+    skyIndexCount_ = 0;
     lit_.Destroy();
     sky_.Destroy();
     ready_ = false;
 }
 
 void Renderer::BeginFrame(int width, int height, const RenderEnvironment& env) {
+    viewportHeight_ = std::max(1, height);
     glViewport(0, 0, std::max(1, width), std::max(1, height));
     glDepthMask(GL_TRUE);
     glClearColor(env.skyHorizon.x, env.skyHorizon.y, env.skyHorizon.z, 1.0f);
@@ -309,6 +372,7 @@ void Renderer::SetViewport(int x, int y, int width, int height, bool clearDepth)
     width = std::max(1, width);
     height = std::max(1, height);
     glViewport(x, y, width, height);
+    viewportHeight_ = height;
     if (!clearDepth) return;
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, width, height);
@@ -372,23 +436,58 @@ void Renderer::SetLitUniforms(const RenderCamera& camera, const RenderEnvironmen
     float end = env.fog ? std::max(start + 0.01f, env.fogEnd) : 2e30f;
     glUniform2f(litU_.fogRange, start, end);
     glUniform1f(litU_.groundLevel, env.groundLevel);
+    // Glass shows the sky, dimmed: darker than the wall by day, and with it
+    // in a storm.
+    glm::vec3 glass = glm::mix(Linear(env.skyTop), glm::vec3(0.02f, 0.03f, 0.05f), 0.55f);
+    glUniform3fv(litU_.windowColour, 1, glm::value_ptr(glass));
+}
+
+void Renderer::BuildSkyDome() {
+    std::vector<glm::vec3> vertices;
+    std::vector<uint16_t> indices;
+    constexpr int rings = static_cast<int>(std::size(kSkyRings));
+    for (int r = 0; r < rings; ++r) {
+        const float theta = glm::radians(kSkyRings[r]);
+        for (int k = 0; k < kSkySegments; ++k) {
+            const float phi = 2.0f * glm::pi<float>() * static_cast<float>(k) / kSkySegments;
+            vertices.push_back({std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
+                                std::cos(theta)});
+        }
+    }
+    for (int r = 0; r + 1 < rings; ++r)
+        for (int k = 0; k < kSkySegments; ++k) {
+            const auto at = [&](int ring, int seg) {
+                return static_cast<uint16_t>(ring * kSkySegments + seg % kSkySegments);
+            };
+            indices.insert(indices.end(), {at(r, k), at(r + 1, k), at(r + 1, k + 1), at(r, k),
+                                           at(r + 1, k + 1), at(r, k + 1)});
+        }
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVertexBuffer_);
+    glGenBuffers(1, &skyIndexBuffer_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(glm::vec3)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIndexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    skyIndexCount_ = static_cast<GLsizei>(indices.size());
 }
 
 void Renderer::DrawSky(const RenderCamera& camera, const RenderEnvironment& env) {
     glUseProgram(sky_.id());
-    // The projection's diagonal holds 1 / tan of the half fields of view.
-    const float tanX = camera.projection[0][0] != 0 ? 1.0f / camera.projection[0][0] : 1.0f;
-    const float tanY = camera.projection[1][1] != 0 ? 1.0f / camera.projection[1][1] : 1.0f;
-    const glm::vec3 right = CameraAxis(camera, 0) * tanX, up = CameraAxis(camera, 1) * tanY,
-                    forward = CameraAxis(camera, 2);
-    glUniform3fv(skyU_.viewRight, 1, glm::value_ptr(right));
-    glUniform3fv(skyU_.viewUp, 1, glm::value_ptr(up));
-    glUniform3fv(skyU_.viewForward, 1, glm::value_ptr(forward));
+    // The dome stays round the camera: its view has no translation.
+    const glm::mat4 vp = camera.projection * glm::mat4(glm::mat3(camera.view));
+    glUniformMatrix4fv(skyU_.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
+    const glm::mat3 frame = FrameWithPole(TowardsSun(env));
+    glUniformMatrix3fv(skyU_.sunFrame, 1, GL_FALSE, glm::value_ptr(frame));
     glm::vec3 top = Linear(env.skyTop), horizon = Linear(env.skyHorizon);
     glUniform3fv(skyU_.skyTop, 1, glm::value_ptr(top));
     glUniform3fv(skyU_.skyHorizon, 1, glm::value_ptr(horizon));
-    glm::vec3 sun = TowardsSun(env);
-    glUniform3fv(skyU_.sunDirection, 1, glm::value_ptr(sun));
     glm::vec3 sunColour = Linear(env.sunColour) * std::max(0.0f, env.sunIntensity);
     glUniform3fv(skyU_.sunColour, 1, glm::value_ptr(sunColour));
     glUniform1f(skyU_.sunDisc, env.sunDisc ? 1.0f : 0.0f);
@@ -396,9 +495,9 @@ void Renderer::DrawSky(const RenderCamera& camera, const RenderEnvironment& env)
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_SHORT, nullptr);
     ++stats_.drawCalls;
-    ++stats_.triangles;
+    stats_.triangles += skyIndexCount_ / 3;
 }
 
 void Renderer::DrawScene(const RenderCamera& camera, std::span<const DrawInstance> instances,
@@ -412,17 +511,25 @@ void Renderer::DrawScene(const RenderCamera& camera, std::span<const DrawInstanc
     // Whatever lies wholly beyond the end of the fog is horizon colour anyway.
     const float fogLimit =
         env.fog ? std::max(env.fogEnd, env.fogStart) : std::numeric_limits<float>::infinity();
+    // Pixels a metre covers at one metre's distance, across the viewport's height.
+    const float pixelsPerMetre =
+        0.5f * static_cast<float>(viewportHeight_) * camera.projection[1][1];
     opaqueKeys_.clear();
     translucent_.clear();
     for (size_t i = 0; i < instances.size(); ++i) {
         const DrawInstance& inst = instances[i];
         if (inst.mesh >= MeshKind::Count || !Finite(inst.model) || !(inst.colour.w > 0)) continue;
         const glm::vec3 centre(inst.model[3]);
-        const float radius = kBoundRadius[static_cast<size_t>(inst.mesh)] * MaxScale(inst.model);
+        const Stretch stretch = StretchOf(inst.model);
+        const float radius = kBoundRadius[static_cast<size_t>(inst.mesh)] * stretch.largest;
         const glm::vec3 d = centre - camera.position;
         const float distance2 = glm::dot(d, d);
+        // Detail by distance: what would be narrower than kMinPixels is not drawn.
+        const float width = stretch.middle * (inst.mesh == MeshKind::Plane ? 10.0f : 1.0f);
+        const float near = width * pixelsPerMetre;
         if (!frustum.Touches(centre, radius) ||
-            (distance2 > (fogLimit + radius) * (fogLimit + radius))) {
+            (distance2 > (fogLimit + radius) * (fogLimit + radius)) ||
+            near * near < kMinPixels * kMinPixels * distance2) {
             ++stats_.culled;
             continue;
         }
@@ -444,6 +551,7 @@ void Renderer::DrawScene(const RenderCamera& camera, std::span<const DrawInstanc
     auto put = [&](size_t slot, const DrawInstance& inst) {
         GpuInstance& g = staging_[slot];
         std::memcpy(g.model, glm::value_ptr(inst.model), sizeof(g.model));
+        g.model[3] = static_cast<float>(inst.surface);  // row 3 of column 0, see the shader
         g.colour[0] = inst.colour.x;
         g.colour[1] = inst.colour.y;
         g.colour[2] = inst.colour.z;

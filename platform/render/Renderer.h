@@ -3,14 +3,17 @@
 // Every instance of one mesh kind goes out in a single instanced draw call, so
 // a city of hundreds of buildings costs a handful of calls. Order per frame:
 //   1. instances outside the view are dropped (bounding spheres against the
-//      frustum): vertex work is the dear part on a software rasteriser
+//      frustum), and so is what would be under a pixel wide at its distance
+//      (small detail far away): vertex work is dear on a software rasteriser
 //   2. opaque instances, grouped by mesh kind and nearest first so hidden
 //      pixels fail the depth test early; the ground plane goes last
-//   3. the sky, behind everything (only where nothing was drawn)
+//   3. the sky, behind everything (only where nothing was drawn): a dome
+//      coloured per vertex, so its pixels cost next to nothing
 //   4. translucent instances (alpha < 1), farthest first, depth-tested but
 //      not written, blended over what is there
-// Lighting: one sun plus sky/ground ambient, walls slightly darker towards the
-// street, distance fog that fades into the horizon colour of the sky.
+// Lighting: one sun plus sky/ground ambient, per vertex; walls slightly darker
+// towards the street and distance fog that fades into the horizon colour of
+// the sky, per pixel. Surfaces (DrawInstance.h) add windows and dashes.
 //
 // Lifetime: Init and Shutdown with the GL context current; DrawScene after
 // BeginFrame. No allocation per frame once the instance buffers have grown.
@@ -33,7 +36,7 @@ struct RenderStats {
     int drawCalls = 0;  // instanced mesh draws plus the sky
     int instances = 0;  // drawn (inside the view)
     int translucentInstances = 0;
-    int culled = 0;  // outside the view, not sent to GL
+    int culled = 0;  // outside the view or too small to see, not sent to GL
     long long triangles = 0;
 };
 
@@ -74,12 +77,14 @@ class Renderer {
     void UploadInstances();
     void DrawBatch(MeshKind mesh, size_t first, size_t count);
     void SetLitUniforms(const RenderCamera& camera, const RenderEnvironment& environment);
+    void BuildSkyDome();
     void DrawSky(const RenderCamera& camera, const RenderEnvironment& environment);
 
     bool ready_ = false;
     ShaderProgram lit_;
     ShaderProgram sky_;
-    GLuint skyVao_ = 0;
+    GLuint skyVao_ = 0, skyVertexBuffer_ = 0, skyIndexBuffer_ = 0;
+    GLsizei skyIndexCount_ = 0;
     std::array<GpuMesh, static_cast<size_t>(MeshKind::Count)> meshes_{};
     // Instance data goes round a ring of buffers, so a frame never writes the
     // buffer the previous one may still be drawing from, and nothing is
@@ -97,13 +102,14 @@ class Renderer {
     std::vector<Translucent> translucent_;
     std::vector<uint64_t> opaqueKeys_;  // draw order | depth | instance index
     RenderStats stats_;
+    int viewportHeight_ = 720;  // pixels, for the detail cull
 
     struct LitUniforms {
         GLint viewProjection, cameraPosition, cameraForward, sunDirection, sunColour, ambientSky,
-            ambientGround, fogColour, fogRange, groundLevel;
+            ambientGround, fogColour, fogRange, groundLevel, windowColour;
     } litU_{};
     struct SkyUniforms {
-        GLint viewRight, viewUp, viewForward, skyTop, skyHorizon, sunDirection, sunColour, sunDisc;
+        GLint viewProjection, sunFrame, skyTop, skyHorizon, sunColour, sunDisc;
     } skyU_{};
 };
 

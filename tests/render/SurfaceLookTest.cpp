@@ -1,0 +1,168 @@
+// What the renderer paints beyond a flat colour: windows on building walls,
+// dashed lane marks, the sky dome's sun, small things left out far away; and
+// the window's size on a small display.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <set>
+#include <vector>
+
+#include "platform/render/Screenshot.h"
+#include "tests/render/RenderTestWindow.h"
+
+namespace cd {
+namespace {
+
+using test::ChannelDistance;
+using test::DrawFrame;
+
+DrawInstance Make(MeshKind mesh, glm::vec3 position, glm::vec3 scale, glm::vec4 colour,
+                  SurfaceKind surface = SurfaceKind::Plain) {
+    DrawInstance d;
+    d.mesh = mesh;
+    d.model = glm::scale(glm::translate(glm::mat4(1), position), scale);
+    d.colour = colour;
+    d.surface = surface;
+    return d;
+}
+
+RenderEnvironment Flat() {
+    RenderEnvironment env;
+    env.skyTop = env.skyHorizon = {0.2f, 0.4f, 0.8f};
+    env.fog = false;
+    env.sunDisc = false;
+    env.sunDirection = {0, 0, 1};
+    return env;
+}
+
+class SurfaceLook : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { window_ = test::OpenTestWindow(); }
+    static void TearDownTestSuite() { window_.reset(); }
+    void SetUp() override { ASSERT_NE(window_, nullptr) << "no GL window on this machine"; }
+    Window& window() { return *window_; }
+    static std::unique_ptr<Window> window_;
+};
+std::unique_ptr<Window> SurfaceLook::window_;
+
+// Pixels of the middle half of the image that are far from `colour`.
+int Differing(const RgbaImage& img, RgbaPixel colour) {
+    int n = 0;
+    for (int y = img.height / 4; y < 3 * img.height / 4; ++y)
+        for (int x = img.width / 4; x < 3 * img.width / 4; ++x)
+            if (ChannelDistance(img.At(x, y), colour.r, colour.g, colour.b) > 30) ++n;
+    return n;
+}
+
+TEST_F(SurfaceLook, BuildingWallsShowRowsOfWindowsAPlainBoxDoesNot) {
+    // A wall 40 m wide and 30 m high, 25 m ahead, standing on the street.
+    const glm::vec3 at{0, 15, 25}, size{40, 30, 1};
+    const glm::vec4 brick{0.8f, 0.6f, 0.5f, 1};
+    auto cam = RenderCamera::LookAt({0, 12, 0}, {0, 12, 1}, 60, window().aspect(), 0.3f, 500);
+    std::vector<DrawInstance> plain = {Make(MeshKind::Box, at, size, brick)};
+    std::vector<DrawInstance> windows = {
+        Make(MeshKind::Box, at, size, brick, SurfaceKind::Windows)};
+    const RgbaImage a = DrawFrame(window(), cam, plain, Flat());
+    const RgbaImage b = DrawFrame(window(), cam, windows, Flat());
+    const RgbaPixel wall = a.At(a.width / 2, a.height / 2);
+    EXPECT_EQ(Differing(a, wall), 0) << "a plain box is one colour";
+    const int panes = Differing(b, wall);
+    const int area = (b.width / 2) * (b.height / 2);
+    EXPECT_GT(panes, area / 8) << "glass covers a good share of the wall";
+    EXPECT_LT(panes, area * 3 / 4) << "and the wall shows between the panes";
+    // Panes stand in rows and columns: along the middle row the wall and
+    // glass alternate several times.
+    int changes = 0;
+    bool wasGlass = false;
+    for (int x = 0; x < b.width; ++x) {
+        const bool glass = ChannelDistance(b.At(x, b.height / 2 + 3), wall.r, wall.g, wall.b) > 30;
+        if (x > 0 && glass != wasGlass) ++changes;
+        wasGlass = glass;
+    }
+    int columnChanges = 0;
+    wasGlass = false;
+    for (int y = 0; y < b.height; ++y) {
+        const bool glass = ChannelDistance(b.At(b.width / 2 + 7, y), wall.r, wall.g, wall.b) > 30;
+        if (y > 0 && glass != wasGlass) ++columnChanges;
+        wasGlass = glass;
+    }
+    EXPECT_GE(changes + columnChanges, 8);
+}
+
+TEST_F(SurfaceLook, DashedMarksLeaveGapsAlongTheirLength) {
+    // A mark 40 m long seen from straight above.
+    auto cam = RenderCamera::LookAt({0, 30, 0}, {0, 0, 0.001f}, 60, window().aspect(), 0.3f, 500);
+    const glm::vec4 paint{1, 1, 0.3f, 1};
+    std::vector<DrawInstance> mark = {
+        Make(MeshKind::Box, {0, 0, 0}, {40, 0.1f, 2}, paint, SurfaceKind::Dashed)};
+    const RgbaImage img = DrawFrame(window(), cam, mark, Flat());
+    int painted = 0, gaps = 0, runs = 0;
+    bool was = false;
+    for (int x = 0; x < img.width; ++x) {
+        const RgbaPixel p = img.At(x, img.height / 2);
+        const bool isPaint = p.r > 150 && p.b < 150;
+        (isPaint ? painted : gaps)++;
+        if (isPaint && !was) ++runs;
+        was = isPaint;
+    }
+    EXPECT_GE(runs, 4) << "3 m on, 3 m off over 40 m";
+    EXPECT_GT(painted, img.width / 5);
+    EXPECT_GT(gaps, img.width / 5);
+}
+
+TEST_F(SurfaceLook, TheSunShowsInTheSkyWhereItIs) {
+    RenderEnvironment env;
+    env.fog = false;
+    env.sunDirection = {0, -0.5f, -1};  // travels towards the camera: the sun is ahead, up
+    const glm::vec3 towards = -glm::normalize(env.sunDirection);
+    auto cam = RenderCamera::LookAt({0, 0, 0}, towards, 60, window().aspect(), 0.3f, 500);
+    const RgbaImage lit = DrawFrame(window(), cam, {}, env);
+    env.sunDisc = false;
+    const RgbaImage none = DrawFrame(window(), cam, {}, env);
+    const RgbaPixel disc = lit.At(lit.width / 2, lit.height / 2);
+    const RgbaPixel plain = none.At(none.width / 2, none.height / 2);
+    EXPECT_GT(disc.r, plain.r + 60) << "the disc is bright where the sun stands";
+    EXPECT_GT(disc.b, 230);
+    // A quarter of the view away the glow has faded towards the plain sky.
+    const RgbaPixel aside = lit.At(lit.width / 8, lit.height / 2);
+    EXPECT_LT(aside.r, disc.r - 40);
+    EXPECT_EQ(window().renderer().stats().drawCalls, 1) << "the sky is one draw";
+}
+
+TEST_F(SurfaceLook, SmallThingsFarAwayAreLeftOut) {
+    auto cam = RenderCamera::LookAt({0, 2, 0}, {0, 2, 1}, 60, window().aspect(), 0.3f, 2000);
+    const glm::vec4 grey{0.3f, 0.3f, 0.3f, 1};
+    // A lamp post 15 cm thick: drawn near, left out at 400 m (a tenth of a
+    // pixel wide in this view); a building as far away stays.
+    std::vector<DrawInstance> scene = {
+        Make(MeshKind::Cylinder, {1, 3, 10}, {0.15f, 3, 0.15f}, grey),
+        Make(MeshKind::Cylinder, {1, 3, 400}, {0.15f, 3, 0.15f}, grey),
+        Make(MeshKind::Box, {0, 10, 400}, {20, 20, 20}, grey)};
+    DrawFrame(window(), cam, scene, Flat());
+    const RenderStats& s = window().renderer().stats();
+    EXPECT_EQ(s.instances, 2);
+    EXPECT_EQ(s.culled, 1);
+}
+
+TEST(WindowFit, ASmallDisplayGetsNinetyPercentWithTheAspectKept) {
+    struct Case {
+        int displayW, displayH, wantW, wantH;
+    } cases[] = {
+        {1920, 1080, 1280, 720},  // room enough: as asked
+        {1280, 720, 1280, 720},   // exactly enough
+        {1024, 768, 921, 518},    // too narrow: 90% of the width
+        {1366, 600, 960, 540},    // too low: 90% of the height
+        {800, 480, 720, 405},     // both: the tighter one decides
+        {0, 0, 1280, 720},        // unknown display: as asked
+    };
+    for (const Case& c : cases) {
+        int w = 1280, h = 720;
+        Window::FitToDisplay(w, h, c.displayW, c.displayH);
+        EXPECT_EQ(w, c.wantW) << c.displayW << "x" << c.displayH;
+        EXPECT_EQ(h, c.wantH) << c.displayW << "x" << c.displayH;
+        EXPECT_NEAR(static_cast<double>(w) / h, 16.0 / 9.0, 0.01);
+    }
+}
+
+}  // namespace
+}  // namespace cd
