@@ -6,8 +6,11 @@ a ground plane with a floor collider that reaches far beyond the city (so
 nothing that flies out falls into a void), low walls around the edge, a runway
 south of the city for the plane, and a few landmarks the levels use as goals
 (a tower with a helipad, a plaza, a park).
-Every building is a box with a static BoxCollider; roads and pavements are
-thin boxes for looks only. The layout comes from a fixed seed, so running
+Every building is a box with a static BoxCollider, its walls painted with
+windows by the renderer (surface "Windows") under a darker roof rim; roads,
+pavements, lane markings (dashed centre lines, solid edge lines), street
+lamps and the trees along the pavements are for looks only (no colliders:
+the drives, walks and pedestrians' paths stay as they were). The layout comes from a fixed seed, so running
 this again gives the same file:
 
     tools/make_city.py            # writes assets/prefabs/city.json
@@ -53,8 +56,11 @@ def r(v):
     return round(v, 2)
 
 
-def box(name, pos, size, colour, collider):
-    comps = [{"component": "MeshRenderer", "mesh": "Box", "color": colour}]
+def box(name, pos, size, colour, collider, surface=None):
+    renderer = {"component": "MeshRenderer", "mesh": "Box", "color": colour}
+    if surface:
+        renderer["surface"] = surface
+    comps = [renderer]
     if collider:
         comps.append({"component": "BoxCollider", "size": [1, 1, 1]})
     return {"name": name, "position": [r(p) for p in pos], "scale": [r(s) for s in size],
@@ -102,23 +108,78 @@ def roads():
     out = []
     length = 2 * EDGE
     for i, c in enumerate(STREETS):
+        # Both directions' asphalt at one height: where they cross, neither
+        # shows the other's side faces as a dark seam.
         out.append(box("StreetX%d" % i, (0, 0.02, c), (length, 0.04, ROAD),
                        [0.24, 0.25, 0.27, 1], False))
-        out.append(box("StreetZ%d" % i, (c, 0.025, 0), (ROAD, 0.04, length),
+        out.append(box("StreetZ%d" % i, (c, 0.02, 0), (ROAD, 0.04, length),
                        [0.24, 0.25, 0.27, 1], False))
-        # Centre lines, broken at the crossings.
+        # Dashed centre lines and solid edge lines, broken at the crossings.
         for j in range(len(STREETS) + 1):
             lo = -EDGE if j == 0 else STREETS[j - 1] + ROAD / 2
             hi = EDGE if j == len(STREETS) else STREETS[j] - ROAD / 2
             mid, span = (lo + hi) / 2, hi - lo - 4
             out.append(box("LineX%d_%d" % (i, j), (mid, 0.05, c), (span, 0.02, 0.3),
-                           [0.93, 0.86, 0.42, 1], False))
+                           [0.93, 0.86, 0.42, 1], False, "Dashed"))
             out.append(box("LineZ%d_%d" % (i, j), (c, 0.05, mid), (0.3, 0.02, span),
-                           [0.93, 0.86, 0.42, 1], False))
+                           [0.93, 0.86, 0.42, 1], False, "Dashed"))
+            for side, off in (("A", -1), ("B", 1)):
+                e = c + off * (ROAD / 2 - 0.6)
+                out.append(box("EdgeX%d_%d%s" % (i, j, side), (mid, 0.05, e), (span, 0.02, 0.15),
+                               [0.92, 0.92, 0.90, 1], False))
+                out.append(box("EdgeZ%d_%d%s" % (i, j, side), (e, 0.05, mid), (0.15, 0.02, span),
+                               [0.92, 0.92, 0.90, 1], False))
     return {"name": "Roads", "children": out}
 
 
+def lamp(name, x, z, yaw):
+    # A post 6 m tall with its head reaching 0.6 m out over the road (yaw
+    # turns +z towards the road).
+    return {"name": name, "position": [r(x), 0, r(z)], "rotation": [0, yaw, 0], "children": [
+        {"name": "Post", "position": [0, 3, 0], "scale": [0.14, 3, 0.14],
+         "components": [{"component": "MeshRenderer", "mesh": "Cylinder",
+                         "color": [0.30, 0.31, 0.33, 1]}]},
+        {"name": "Head", "position": [0, 6.0, 0.45], "scale": [0.36, 0.18, 1.1],
+         "components": [{"component": "MeshRenderer", "mesh": "Box",
+                         "color": [0.96, 0.92, 0.74, 1]}]}]}
+
+
+def street_tree(name, x, z, height):
+    return {"name": name, "position": [r(x), 0, r(z)], "children": [
+        {"name": "Trunk", "position": [0, 1.1, 0], "scale": [0.28, 1.1, 0.28],
+         "components": [{"component": "MeshRenderer", "mesh": "Cylinder",
+                         "color": [0.45, 0.32, 0.22, 1]}]},
+        {"name": "Crown", "position": [0, 2.2 + height / 2, 0], "scale": [2.4, height, 2.4],
+         "components": [{"component": "MeshRenderer", "mesh": "Cone",
+                         "color": [0.30, 0.55, 0.27, 1]}]}]}
+
+
+def furniture(rng, bx0, bx1, bz0, bz1):
+    """Lamps and trees along the sides of a block that face a street."""
+    out = []
+    inset = 0.7  # from the kerb, clear of the middle of the pavement
+    cx, cz = (bx0 + bx1) / 2, (bz0 + bz1) / 2
+    # (side name, faces a street, point along the side, yaw towards the road)
+    sides = [("S", bz0 - ROAD / 2 in STREETS, lambda t: (cx + t, bz0 + inset), 180),
+             ("N", bz1 + ROAD / 2 in STREETS, lambda t: (cx + t, bz1 - inset), 0),
+             ("W", bx0 - ROAD / 2 in STREETS, lambda t: (bx0 + inset, cz + t), 270),
+             ("E", bx1 + ROAD / 2 in STREETS, lambda t: (bx1 - inset, cz + t), 90)]
+    for side, street, at, yaw in sides:
+        if not street:
+            continue
+        for k, t in enumerate((-21, 21)):
+            x, z = at(t)
+            out.append(lamp("Lamp%s%d" % (side, k), x, z, yaw))
+        if rng.next() < 0.6:
+            x, z = at(0)
+            out.append(street_tree("Tree%s" % side, x, z, rng.uniform(2.6, 3.6)))
+    return out
+
+
 def blocks(rng):
+    # The street furniture draws from a sequence of its own, so the buildings
+    # (and their colliders) stay where they were.
+    decor = Lcg(20261224)
     out = []
     edges = [-EDGE] + STREETS + [EDGE]
     for ix in range(len(edges) - 1):
@@ -136,6 +197,7 @@ def blocks(rng):
             cx, cz = (bx0 + bx1) / 2, (bz0 + bz1) / 2
             w, d = bx1 - bx0, bz1 - bz0
             kids = [box("Pavement", (cx, 0.03, cz), (w, 0.06, d), [0.66, 0.66, 0.64, 1], False)]
+            kids += furniture(decor, bx0, bx1, bz0, bz1)
             if (x0, z0) == PARK:
                 kids.append(box("Lawn", (cx, 0.07, cz), (w - 2 * PAVEMENT, 0.04, d - 2 * PAVEMENT),
                                 [0.36, 0.60, 0.32, 1], False))
@@ -167,7 +229,9 @@ def blocks(rng):
                         h = rng.uniform(8, 48)
                         sw, sd = lw * rng.uniform(0.75, 1.0), ld * rng.uniform(0.75, 1.0)
                         kids.append(box("Building%d%d" % (lx, lz), (px, h / 2, pz), (sw, h, sd),
-                                        rng.pick(BUILDING_COLOURS), True))
+                                        rng.pick(BUILDING_COLOURS), True, "Windows"))
+                        kids.append(box("Roof%d%d" % (lx, lz), (px, h + 0.3, pz),
+                                        (sw + 0.5, 0.6, sd + 0.5), [0.42, 0.43, 0.46, 1], False))
             else:
                 kids.append(box("Fountain", (cx, 0.6, cz), (8, 1.2, 8), [0.70, 0.74, 0.78, 1], True))
             out.append({"name": name, "children": kids})
