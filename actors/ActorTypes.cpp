@@ -10,6 +10,7 @@
 #include "actors/MaterialHandler.h"
 #include "actors/SmoothMouseLook.h"
 #include "actors/VehicleWheelsRotation.h"
+#include "actors/Weather.h"
 #include "actors/cnController.h"
 #include "actors/csRotate.h"
 #include "actors/fps3.h"
@@ -36,6 +37,7 @@ void RegisterActorTypes() {
     scriptToClose::Register();
     FPS_Test_::Register();
     fps3::Register();
+    Weather::Register();
 }
 
 }  // namespace cd
