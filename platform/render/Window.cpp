@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <chrono>
+#include <cstring>
+
 #ifdef __linux__
 #include <dlfcn.h>
 #include <link.h>
@@ -52,17 +55,40 @@ void PinGlDriver() {
 
 std::unique_ptr<Window> Window::Open(const WindowDef& def) {
     std::unique_ptr<Window> w(new Window());
+    // Where the opening's time goes, for the start figures (--verbose).
+    using Clock = std::chrono::steady_clock;
+    const auto t0 = Clock::now();
+    auto since = [](Clock::time_point a, Clock::time_point b) {
+        return std::to_string(
+            static_cast<int>(std::chrono::duration<double, std::milli>(b - a).count()));
+    };
     // Game controllers are welcome but not required (some containers have none).
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         DevLog::Error(std::string("Window: cannot start SDL video: ") + SDL_GetError());
         return nullptr;
     }
     w->subsystems_ = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    const auto tVideo = Clock::now();
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
         w->subsystems_ |= SDL_INIT_GAMECONTROLLER;
     else
         DevLog::Warning(std::string("Window: no game controller support: ") + SDL_GetError());
 
+    const auto tControllers = Clock::now();
+    int width = std::max(1, def.width), height = std::max(1, def.height);
+    // Off screen (tests, screenshots without a display) the "display" is a
+    // made-up one, and the window keeps the size asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool realDisplay = driver && std::strcmp(driver, "offscreen") != 0 &&
+                             std::strcmp(driver, "dummy") != 0 && !def.hidden;
+    if (SDL_Rect usable{};
+        realDisplay && !def.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        FitToDisplay(width, height, usable.w, usable.h);
+        if (width != def.width || height != def.height)
+            DevLog::Info("Window: the display is " + std::to_string(usable.w) + "x" +
+                         std::to_string(usable.h) + ", so the window opens at " +
+                         std::to_string(width) + "x" + std::to_string(height));
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (def.hidden) flags |= SDL_WINDOW_HIDDEN;
@@ -79,9 +105,8 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def) {
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        w->window_ =
-            SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(1, def.width), std::max(1, def.height), flags);
+        w->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (!w->window_) {
             errors += std::string(kind.name) + ": " + SDL_GetError() + "; ";
             continue;
@@ -108,12 +133,27 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def) {
     w->fullscreen_ = def.fullscreen;
     w->UpdateSize();
 
+    const auto tContext = Clock::now();
     if (!w->renderer_.Init(w->gles_)) return nullptr;
+    const auto tRenderer = Clock::now();
     if (!w->ui_.Init(w->window_, w->context_, w->gles_, def.fontPath)) return nullptr;
+    const auto tUi = Clock::now();
+    DevLog::Info("Window: opened in " + since(t0, tUi) + " ms (video " + since(t0, tVideo) +
+                 ", controllers " + since(tVideo, tControllers) + ", window and context " +
+                 since(tControllers, tContext) + ", 3D shaders " + since(tContext, tRenderer) +
+                 ", UI and fonts " + since(tRenderer, tUi) + ")");
     w->SetTargetFrameRate(def.targetFrameRate);
     DevLog::Info("Window: " + w->contextDescription_ + ", " + std::to_string(w->drawableWidth_) +
                  "x" + std::to_string(w->drawableHeight_) + " on " + SDL_GetCurrentVideoDriver());
     return w;
+}
+
+void Window::FitToDisplay(int& width, int& height, int displayWidth, int displayHeight) {
+    if (displayWidth <= 0 || displayHeight <= 0) return;
+    if (width <= displayWidth && height <= displayHeight) return;
+    const double scale = std::min(0.9 * displayWidth / width, 0.9 * displayHeight / height);
+    width = std::max(1, static_cast<int>(width * scale));
+    height = std::max(1, static_cast<int>(height * scale));
 }
 
 Window::~Window() {

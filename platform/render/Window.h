@@ -45,6 +45,11 @@ class Window {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    // The window size to open on a display of `displayWidth` x `displayHeight`
+    // points: the asked size when the display holds it, else 90% of the
+    // display in the direction that is short, keeping the asked aspect.
+    static void FitToDisplay(int& width, int& height, int displayWidth, int displayHeight);
+
     // Step 1: takes every pending SDL event. False once the window was asked to close.
     bool PumpEvents();
     bool quitRequested() const { return quit_; }
