@@ -1,6 +1,7 @@
 #include "economy/EconomyTypes.h"
 
 #include "economy/CashPanelController.h"
+#include "economy/StudioScreen.h"
 #include "economy/VehicalSelectionController.h"
 #include "economy/cashBundlesManager.h"
 #include "economy/cashPlusButton.h"
@@ -16,6 +17,7 @@ void RegisterEconomyTypes() {
     rewardsByVideos::Register();
     shop_script::Register();
     VehicalSelectionController::Register();
+    StudioScreen::Register();
 }
 
 }  // namespace cd

@@ -3,6 +3,7 @@
 // shop's purse.
 #include "menus/MenuTypes.h"
 #include "menus/SoundController.h"
+#include "platform/ui/Canvas.h"
 #include "tests/economy/EconomyFixture.h"
 
 namespace cd::test {
@@ -186,6 +187,27 @@ TEST_F(ShopTest, BackClosesTheShopAndButtonsClick) {
     // Opened again, it shows the vehicle it was on.
     Find(kShop)->SetActive(true);
     EXPECT_EQ(Shown(), 1);
+}
+
+}  // namespace
+}  // namespace cd::test
+
+namespace cd::test {
+namespace {
+
+TEST_F(ShopTest, OpenShopHidesTheMenuBelowItsStudioAndGivesItBack) {
+    Open("WalletShop");
+    auto* menu = Find("Menu")->GetComponent<Canvas>();
+    auto* wallet = Find("CashWallet")->GetComponent<Canvas>();
+    Find(kShop)->SetActive(true);
+    EXPECT_FALSE(menu->enabled());
+    EXPECT_TRUE(wallet->enabled());  // the cash panel and popup show over the shop
+    Click("VehicleShop/TopBar/Back");
+    EXPECT_TRUE(menu->enabled());
+    // A scene load with the shop open leaves no canvas switched off.
+    Find(kShop)->SetActive(true);
+    ASSERT_TRUE(world.LoadSceneNow(Scene("LaterScene")));
+    EXPECT_TRUE(wallet->enabled());
 }
 
 }  // namespace
