@@ -23,7 +23,17 @@ bool Shown(const Ref<GameObject>& panel) {
 }  // namespace
 
 int RunAttractMode(World& world, const std::function<bool()>& frame, float maxSeconds,
-                   AttractChoice choice, std::ostream& out) {
+                   AttractChoice choice, std::ostream& out, const AttractDriver& driver,
+                   AttractOutcome* outcome) {
+    AttractOutcome ended;
+    ended.result = "running";
+    struct Report {
+        AttractOutcome& ended;
+        AttractOutcome* to;
+        ~Report() {
+            if (to) *to = ended;
+        }
+    } report{ended, outcome};
     // The autopilot's reward and unlocks are not the player's: it plays on a
     // store of its own and puts the player's back afterwards.
     struct StoreSwap {
@@ -39,6 +49,7 @@ int RunAttractMode(World& world, const std::function<bool()>& frame, float maxSe
         out << "attract mode: the gameplay scene could not be loaded\n";
         return 1;
     }
+    if (driver.loaded) driver.loaded();
     // Frames run from the scene's load on, for the outcome line.
     long long frames = 0;
     const auto step = [&] {
@@ -58,12 +69,19 @@ int RunAttractMode(World& world, const std::function<bool()>& frame, float maxSe
     while (Time::time < maxSeconds) {
         if (!GamePlayManager::instance || GamePlayUIManager::instance != hud) break;
         if (Shown(hud->_LevelCompltScreen) || Shown(hud->_LevelFailScreen)) break;
-        pilot.Frame();
+        if (driver.beforeFrame) {
+            if (!driver.beforeFrame()) break;
+        } else {
+            pilot.Frame();
+        }
         if (!step()) break;
     }
     pilot.Release();
     const int seconds = static_cast<int>(Time::time);
     const bool live = GamePlayUIManager::instance == hud;
+    const std::string doing = driver.beforeFrame ? std::string("played") : pilot.activity();
+    ended.frames = frames;
+    ended.cash = playerPrefz::getCash();
     {
         char line[96];
         std::snprintf(line, sizeof line, "attract mode: %lld frames, %.2f s of game time\n", frames,
@@ -73,29 +91,32 @@ int RunAttractMode(World& world, const std::function<bool()>& frame, float maxSe
     if (choice.freeRide && live) {
         // The free ride ends when the clock runs out; each delivery paid 50.
         const int delivered = (playerPrefz::getCash() - cashBefore) / 50;
+        ended.result = "ended";
         out << "attract mode: free ride ended after " << seconds << " s, " << delivered
             << " passengers delivered, cash " << cashBefore << " -> " << playerPrefz::getCash()
             << "\n";
         return delivered > 0 ? 0 : 1;
     }
     if (live && Shown(hud->_LevelCompltScreen)) {
+        ended.result = "completed";
         out << "attract mode: " << what << " completed after " << seconds
             << " s of game time, cash " << cashBefore << " -> " << playerPrefz::getCash() << "\n";
         return 0;
     }
     if (live && Shown(hud->_LevelFailScreen)) {
-        out << "attract mode: " << what << " failed after " << seconds << " s (" << pilot.activity()
-            << ")\n";
+        ended.result = "failed";
+        out << "attract mode: " << what << " failed after " << seconds << " s (" << doing << ")\n";
         return 1;
     }
     if (!live && world.sceneName() == "MainMenu") {
         // The gameplay manager found no data for the chosen level and went
         // back to the menu (its error line names the missing array).
+        ended.result = "missing";
         out << "attract mode: " << what << " does not exist; back to MainMenu\n";
         return 1;
     }
-    out << "attract mode: " << what << " still running after " << seconds << " s ("
-        << pilot.activity() << ")\n";
+    out << "attract mode: " << what << " still running after " << seconds << " s (" << doing
+        << ")\n";
     return 1;
 }
 

@@ -7,6 +7,7 @@
 // so the player's cash and unlocks stay as they are.
 #include <functional>
 #include <iosfwd>
+#include <string>
 
 namespace cd {
 
@@ -19,6 +20,25 @@ struct AttractChoice {
     bool freeRide = false;
 };
 
+// Who plays, and what the run reports back. Without `beforeFrame` the
+// autopilot plays; with it, `beforeFrame` runs before every frame instead
+// (a replay sets the axes there; nothing at all lets a person play) and the
+// run stops when it returns false. `loaded` runs once the gameplay scene has
+// loaded, before its first frame.
+struct AttractDriver {
+    std::function<void()> loaded;
+    std::function<bool()> beforeFrame;
+};
+
+// How a run ended: "completed", "failed", "ended" (the free ride's clock),
+// "missing" (no such level) or "running"; the cash at the end; the frames run
+// from the scene's load.
+struct AttractOutcome {
+    std::string result;
+    int cash = 0;
+    long long frames = 0;
+};
+
 // Plays the choice until it ends, `maxSeconds` of game time pass or `frame`
 // (which runs one World frame) returns false, writing the outcome to
 // `out`, after a line of the frames run and the game time
@@ -29,6 +49,7 @@ struct AttractChoice {
 // Returns 0 when the level was completed (the free ride: at least one
 // passenger delivered).
 int RunAttractMode(World& world, const std::function<bool()>& frame, float maxSeconds,
-                   AttractChoice choice, std::ostream& out);
+                   AttractChoice choice, std::ostream& out, const AttractDriver& driver = {},
+                   AttractOutcome* outcome = nullptr);
 
 }  // namespace cd

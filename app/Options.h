@@ -21,6 +21,9 @@ struct Options {
     bool window = false;    // open the window for a script too (for `screenshot`)
     std::string autoplay;   // the autopilot plays this level (1..14), "free" or "all"
     int jobs = 0;           // worker processes of --autoplay all; 0: one per core
+    std::string play;       // a person plays this level (1..14) or "free" directly
+    std::string record;     // write what was played to this file
+    std::string replay;     // play this recording back
     std::string configUrl;  // base URL of the configuration server; empty: built in
 };
 

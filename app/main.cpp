@@ -5,13 +5,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <random>
 
 #include "adkit/AnalyticsServices.h"
 #include "adkit/config/LumoConstants.h"
 #include "app/AttractMode.h"
 #include "app/AutoplayBatch.h"
 #include "app/GameTypes.h"
+#include "app/InputRecording.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
 #include "app/ServiceSystem.h"
@@ -66,6 +70,19 @@ int main(int argc, char** argv) {
     app.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
     app.add_flag("--window", opt.window,
                  "Open the window while a script runs (for its screenshot command)");
+    const auto levelCheck = [](const std::string& v) -> std::string {
+        if (v == "free") return "";
+        try {
+            size_t used = 0;
+            const int level = std::stoi(v, &used);
+            if (used == v.size() && level >= cd::kAutoplayFirstLevel &&
+                level <= cd::kAutoplayLastLevel)
+                return "";
+        } catch (const std::exception&) {
+        }
+        return "a level number " + std::to_string(cd::kAutoplayFirstLevel) + "-" +
+               std::to_string(cd::kAutoplayLastLevel) + " or 'free'";
+    };
     app.add_option("--autoplay", opt.autoplay,
                    "Let the autopilot play level N, the free ride (free) or every one of them in "
                    "parallel workers (all), then exit")
@@ -82,6 +99,13 @@ int main(int argc, char** argv) {
             return "a level number " + std::to_string(cd::kAutoplayFirstLevel) + "-" +
                    std::to_string(cd::kAutoplayLastLevel) + ", 'free' or 'all'";
         });
+    app.add_option("--play", opt.play,
+                   "Play level N or the free ride (free) straight away, on a store of its own")
+        ->check(levelCheck);
+    app.add_option("--record", opt.record,
+                   "Write the input of the level played (--autoplay or --play) to FILE");
+    app.add_option("--replay", opt.replay,
+                   "Play a recording back (headless or in the window) and check its outcome");
     app.add_option("--jobs", opt.jobs, "Worker processes of --autoplay all (default: one per core)")
         ->check(CLI::PositiveNumber);
     app.add_option("--config-url", opt.configUrl,
@@ -102,6 +126,38 @@ int main(int argc, char** argv) {
     }
 
     cd::DevLog::SetEcho(opt.verbose);
+    // A replay brings its own seed and frame length; a recording writes the
+    // seed it was played with.
+    cd::InputReplayer replayer;
+    if (!opt.replay.empty()) {
+        std::ifstream in(opt.replay);
+        const std::string err = in ? replayer.Load(in) : std::string("cannot be read");
+        if (!err.empty()) {
+            std::cerr << "citydrive: " << opt.replay << ": " << err << "\n";
+            return 2;
+        }
+        const std::string asked = !opt.autoplay.empty() ? opt.autoplay : opt.play;
+        if (!asked.empty() && asked != replayer.header().level) {
+            std::cerr << "citydrive: " << opt.replay << " is a replay of level "
+                      << replayer.header().level << ", not of level " << asked << "\n";
+            return 2;
+        }
+        if (replayer.header().build != cd::AppServices::Version()) {
+            std::cerr << "citydrive: " << opt.replay << " was recorded by build "
+                      << replayer.header().build << "; this is build " << cd::AppServices::Version()
+                      << "\n";
+            return 2;
+        }
+        opt.seed = replayer.header().seed;
+        opt.frameDt = replayer.header().frameDt;
+        opt.autoplay.clear();
+        opt.play = replayer.header().level;
+    }
+    if (!opt.record.empty() && opt.autoplay.empty() && opt.play.empty()) {
+        std::cerr << "citydrive: --record needs the level to play (--autoplay N or --play N)\n";
+        return 2;
+    }
+    if (!opt.record.empty() && !opt.seed) opt.seed = std::random_device{}();
     if (opt.seed) cd::Random::Seed(*opt.seed);
     if (!opt.script.empty() && !opt.window) opt.headless = true;
 
@@ -171,20 +227,90 @@ int main(int argc, char** argv) {
         return code;
     }
 
-    // --autoplay, and a headless run without a scene or a frame count (level
-    // 1): the autopilot plays, in the window when there is one.
-    if (!opt.autoplay.empty() || (!view->hasWindow() && opt.scene.empty() && frames < 0)) {
+    // --autoplay, --play, --replay, and a headless run without a scene or a
+    // frame count (level 1): one level is played, in the window when there
+    // is one; by the autopilot unless a person plays or a recording does.
+    if (!opt.autoplay.empty() || !opt.play.empty() ||
+        (!view->hasWindow() && opt.scene.empty() && frames < 0)) {
+        const std::string level = !opt.play.empty() ? opt.play : opt.autoplay;
         cd::AttractChoice choice;
-        choice.freeRide = opt.autoplay == "free";
-        if (!opt.autoplay.empty() && !choice.freeRide) choice.level = std::stoi(opt.autoplay);
+        choice.freeRide = level == "free";
+        if (!level.empty() && !choice.freeRide) choice.level = std::stoi(level);
+        const std::string levelName = level.empty() ? "1" : level;
+        if (!opt.replay.empty() &&
+            cd::LevelDataFingerprint(world.assetsDir(), levelName) != replayer.header().levelData) {
+            std::cerr << "citydrive: " << opt.replay << " was recorded on other data for level "
+                      << levelName << "; record it again\n";
+            return 2;
+        }
+        // Recorded and replayed games step by the fixed frame length, in
+        // the window too (it still paces the frames), so they run the same.
+        const bool fixedSteps = !view->hasWindow() || !opt.record.empty() || !opt.replay.empty();
+        std::ofstream recordFile;
+        std::unique_ptr<cd::InputRecorder> recorder;
+        if (!opt.record.empty()) {
+            recordFile.open(opt.record);
+            if (!recordFile) {
+                std::cerr << "citydrive: cannot write " << opt.record << "\n";
+                return 2;
+            }
+            cd::ReplayHeader header;
+            header.build = std::string(cd::AppServices::Version());
+            header.level = levelName;
+            header.levelData = cd::LevelDataFingerprint(world.assetsDir(), levelName);
+            header.seed = opt.seed.value_or(0);
+            header.frameDt = opt.frameDt;
+            recorder = std::make_unique<cd::InputRecorder>(recordFile, header);
+            world.AddSystem(recorder.get());
+        }
+        cd::AttractDriver driver;
+        if (!opt.replay.empty()) {
+            world.AddSystem(&replayer);
+            driver.loaded = [&] { replayer.Start(); };
+            driver.beforeFrame = [&] { return replayer.BeforeFrame(); };
+        } else if (!opt.play.empty()) {
+            driver.beforeFrame = [] { return true; };  // the person at the controls
+        }
+        if (recorder) {
+            const auto inner = driver.loaded;
+            driver.loaded = [&recorder, inner] {
+                if (inner) inner();
+                recorder->Start();
+            };
+        }
         long long ran = 0;
         const auto frame = [&] {
             if (view->quitRequested() || (frames >= 0 && ran >= frames)) return false;
-            world.Frame(view->hasWindow() ? view->NextFrameSeconds() : opt.frameDt);
+            const float dt = view->hasWindow() ? view->NextFrameSeconds() : opt.frameDt;
+            world.Frame(fixedSteps ? opt.frameDt : dt);
             ++ran;
             return true;
         };
-        const int code = cd::RunAttractMode(world, frame, 300.f, choice, std::cout);
+        // A person has all the time the level's clock gives.
+        const float maxSeconds = !opt.play.empty() && opt.replay.empty() ? 3600.f : 300.f;
+        cd::AttractOutcome outcome;
+        int code =
+            cd::RunAttractMode(world, frame, maxSeconds, choice, std::cout, driver, &outcome);
+        if (recorder) {
+            recorder->Finish(outcome.frames, outcome.result, outcome.cash);
+            world.RemoveSystem(recorder.get());
+            std::cout << "recorded " << outcome.frames << " frames to " << opt.record << "\n";
+        }
+        if (!opt.replay.empty()) {
+            replayer.Release();
+            world.RemoveSystem(&replayer);
+            const bool same = outcome.result == replayer.recordedResult() &&
+                              outcome.cash == replayer.recordedCash() &&
+                              outcome.frames == replayer.recordedFrames();
+            std::cout << "replay: " << outcome.result << ", cash " << outcome.cash << ", "
+                      << outcome.frames << " frames"
+                      << (same ? ", as recorded" : ", but the recording ended ");
+            if (!same)
+                std::cout << replayer.recordedResult() << ", cash " << replayer.recordedCash()
+                          << ", " << replayer.recordedFrames() << " frames";
+            std::cout << "\n";
+            if (!same) code = 1;
+        }
         world.Quit();
         if (!opt.screenshot.empty() && !view->screenshotWritten()) {
             std::cerr << "citydrive: no screenshot was written to " << opt.screenshot << "\n";

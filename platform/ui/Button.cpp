@@ -7,6 +7,7 @@ namespace cd {
 bool Button::Click() {
     if (!interactable || !enabled() || !gameObject()->activeInHierarchy()) return false;
     ++clickCount_;
+    if (onAnyClick) onAnyClick(*this);
     // A binding may hide this button, load a scene or change the list: walk a copy.
     const std::vector<ButtonBinding> bindings = onClick;
     for (const auto& b : bindings)

@@ -12,6 +12,7 @@
 // `firstFocus` marks the button the keyboard and gamepad focus starts on when
 // its panel comes up (FocusNavigator); without one it starts on the first
 // button in reading order.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ class Button : public Component {
     bool Click();
     // Clicks that ran their bindings since the button was made.
     int clickCount() const { return clickCount_; }
+    // Called on every press that is about to run its bindings, before they
+    // run (the input recorder listens here); empty by default.
+    static inline std::function<void(Button&)> onAnyClick;
 
     // The look this frame (set by the UiSystem from the pointers).
     State state() const;
