@@ -57,15 +57,57 @@ bool AppServices::IsEditor() {
 #endif
 }
 
+bool AppServices::IsWellFormedPackageName(std::string_view name) {
+    if (name.empty() || name.size() > 255) return false;
+    bool segmentStart = true;
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '.') {
+            if (segmentStart) return false;  // empty segment
+            segmentStart = true;
+            continue;
+        }
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool digit = c >= '0' && c <= '9';
+        if (segmentStart ? !letter : !(letter || digit || c == '_')) return false;
+        segmentStart = false;
+    }
+    return !segmentStart;
+}
+
+std::string AppServices::Abbreviate(std::string_view text) {
+    std::string out(text.substr(0, 64));
+    if (text.size() > 64) out.append("...");
+    return out;
+}
+
+std::string AppServices::DesktopAddress(std::string_view url) {
+    if (IsWebUrl(url)) return std::string(url);
+    constexpr std::string_view kStoreLink = "market://details?id=";
+    if (StartsWithNoCase(url, kStoreLink)) {
+        const std::string_view package = url.substr(kStoreLink.size());
+        if (IsWellFormedPackageName(package)) {
+            std::string page(kStoreDetailsPage);
+            page.append(package);
+            return page;
+        }
+    }
+    return {};
+}
+
 void AppServices::OpenURL(std::string_view url) {
     UrlState& state = Urls();
     state.opened.emplace_back(url);
-    const std::string text(url);
-
-    if (!IsWebUrl(url)) {
-        DevLog::Info("OpenURL: " + text + " (not opened: only http and https open here)");
+    const std::string address = DesktopAddress(url);
+    if (address.empty()) {
+        std::string line = "OpenURL: ";
+        line += Abbreviate(url);
+        line += " (not opened: only http, https and store links open here)";
+        DevLog::Warning(line);
         return;
     }
+    // A store link names its page in the line too.
+    const std::string text = address == url ? address : std::string(url) + " as " + address;
     if (!state.desktopOpening) {
         DevLog::Info("OpenURL: " + text + " (recorded; desktop opening is off)");
         return;
@@ -76,7 +118,7 @@ void AppServices::OpenURL(std::string_view url) {
         return;
     }
     std::string error;
-    if (!ProcessLauncher::StartDetached(path, {text}, error)) {
+    if (!ProcessLauncher::StartDetached(path, {address}, error)) {
         DevLog::Warning("OpenURL: " + text + " not opened: " + error);
         return;
     }

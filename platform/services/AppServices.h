@@ -2,12 +2,13 @@
 // AppServices: what the game asks of the app around it: who it is (package identifier,
 // version), opening a URL, quitting, and whether it runs inside the desktop editor.
 //
-// URLs: every URL passed to OpenURL is recorded in memory in call order (scripts and tests
-// read and clear the list). On the desktop, http and https URLs are also handed to the
-// system URL opener (`xdg-open`, found on $PATH) when desktop opening is switched on; it
-// is off by default, so tests open nothing, and the game's main switches it on. The opener
-// gets the URL as its single argument, never through a shell. Other schemes (the store's
-// "market://") are only logged. Main thread only.
+// URLs: every URL passed to OpenURL is recorded in memory in call order, exactly as given
+// (scripts and tests read and clear the list). On the desktop, http and https URLs are also
+// handed to the system URL opener (`xdg-open`, found on $PATH) when desktop opening is
+// switched on; it is off by default, so tests open nothing, and the game's main switches it
+// on. The opener gets the URL as its single argument, never through a shell. A store link
+// "market://details?id=PKG" with a well-formed PKG opens as the Android store's https
+// details page of PKG; any other scheme is refused with one log line. Main thread only.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,18 @@ class AppServices {
 
     // Records `url` and opens it as described above. Never blocks on the opener.
     static void OpenURL(std::string_view url);
+    // What the desktop opener gets for `url`: http(s) as given, a store link as its https
+    // details page; empty for anything refused.
+    static std::string DesktopAddress(std::string_view url);
+    // The Android store's https details page of a package.
+    static constexpr std::string_view kStoreDetailsPage =
+        "https://play.google.com/store/apps/details?id=";
+
+    // A package identifier fit to join into addresses: dot-separated segments of ASCII
+    // letters, digits and underscores, each starting with a letter, at most 255 characters.
+    static bool IsWellFormedPackageName(std::string_view name);
+    // `text` cut to its first 64 characters with "..." after, for log lines.
+    static std::string Abbreviate(std::string_view text);
     // URLs passed to OpenURL since start-up or the last ClearOpenedURLs, oldest first.
     static const std::vector<std::string>& OpenedURLs();
     static void ClearOpenedURLs();

@@ -86,12 +86,44 @@ TEST_F(AppServicesTest, WebUrlGoesToTheOpenerAsOneArgumentWithoutAShell) {
 TEST_F(AppServicesTest, OtherSchemesAreOnlyLoggedEvenWithDesktopOpeningOn) {
     AppServices::SetDesktopOpening(true);
     const auto out = recorder_.Expect("args");
-    for (const char* url : {"market://details?id=org.citydrive.game", "file:///etc/passwd",
-                            "-https://example.org/", "javascript:alert(1)", "httpx://example.org"})
+    // Store links with a malformed package are refused like any other scheme.
+    const std::vector<std::string> refused = {"file:///etc/passwd",       "-https://example.org/",
+                                              "javascript:alert(1)",      "httpx://example.org",
+                                              "market://details?id=../x", "market://details?id=a b",
+                                              "market://details?id=",     "market://search?q=x"};
+    for (const std::string& url : refused) {
+        const size_t before = DevLog::Lines().size();
         AppServices::OpenURL(url);
-    EXPECT_EQ(AppServices::OpenedURLs().size(), 5u);
-    EXPECT_TRUE(DevLog::Contains("market://details?id=org.citydrive.game (not opened"));
+        ASSERT_EQ(DevLog::Lines().size(), before + 1) << url;
+        EXPECT_NE(DevLog::Lines().back().text.find("(not opened"), std::string::npos) << url;
+    }
+    EXPECT_EQ(AppServices::OpenedURLs(), refused);
     EXPECT_FALSE(ArgumentRecorder::Read(out, std::chrono::milliseconds(300)));
+}
+
+TEST_F(AppServicesTest, StoreLinkOpensAsTheStoreDetailsPageAndIsRecordedAsGiven) {
+    AppServices::SetDesktopOpening(true);
+    const auto out = recorder_.Expect("args");
+    AppServices::OpenURL("market://details?id=org.citydrive.game");
+    const auto recorded = ArgumentRecorder::Read(out);
+    ASSERT_TRUE(recorded);
+    EXPECT_EQ(*recorded, std::vector<std::string>{
+                             "https://play.google.com/store/apps/details?id=org.citydrive.game"});
+    EXPECT_EQ(AppServices::OpenedURLs(),
+              std::vector<std::string>{"market://details?id=org.citydrive.game"});
+}
+
+TEST_F(AppServicesTest, PackageNamesJoinedIntoAddressesMustBeWellFormed) {
+    for (const char* good : {"org.citydrive.game", "a", "A1_b.c2", "com.x_y.Z9"})
+        EXPECT_TRUE(AppServices::IsWellFormedPackageName(good)) << good;
+    const std::string longest(255, 'a');
+    EXPECT_TRUE(AppServices::IsWellFormedPackageName(longest));
+    for (const std::string& bad :
+         {std::string("../x"), std::string("a/b"), std::string("x?y"), std::string(""),
+          std::string(10000, 'a'), std::string(256, 'a'), std::string("a..b"), std::string(".a"),
+          std::string("a."), std::string("1a.b"), std::string("a._b"), std::string("a b"),
+          std::string("a%2e"), std::string("\xc3\xa9t\xc3\xa9")})
+        EXPECT_FALSE(AppServices::IsWellFormedPackageName(bad)) << AppServices::Abbreviate(bad);
 }
 
 TEST_F(AppServicesTest, MissingOpenerIsAWarningAndTheUrlIsStillRecorded) {
