@@ -13,6 +13,15 @@ World* g_current = nullptr;
 // Physics steps in one frame at most; the rest of a long frame is dropped so a
 // stall does not snowball into a longer one.
 constexpr int kMaxFixedStepsPerFrame = 20;
+
+// True when the object or one above it is marked for destruction: such an
+// object gets no further OnEnable or Start (an Awake that destroys its own
+// object, as a duplicate single instance does, ends its life there).
+bool Doomed(const GameObject* g) {
+    for (; g; g = g->parent())
+        if (g->destroyed()) return true;
+    return false;
+}
 }  // namespace
 
 World::World() {
@@ -98,7 +107,9 @@ void World::OnComponentAdded(Component* c) {
     if (!g->live_ || !g->activeInHierarchy_) return;
     c->awoken_ = true;
     c->Awake();
-    if (c->enabled_ && g->activeInHierarchy_ && !c->callbacksOn_) EnableCallbacks(c);
+    if (c->enabled_ && g->activeInHierarchy_ && !c->callbacksOn_ && !c->pendingDestroy_ &&
+        !Doomed(g))
+        EnableCallbacks(c);
 }
 
 void World::SetHierarchyActive(GameObject* g, bool active) {
@@ -114,11 +125,13 @@ void World::SetHierarchyActive(GameObject* g, bool active) {
                 c->Awake();
                 if (!g->activeInHierarchy_) break;
             }
+            if (Doomed(g)) break;
+            if (c->pendingDestroy_) continue;
             if (c->enabled_ && !c->callbacksOn_) EnableCallbacks(c);
         }
         const auto kids = g->transform_.children();
         for (auto* k : kids) {
-            if (!g->activeInHierarchy_) break;
+            if (!g->activeInHierarchy_ || Doomed(g)) break;
             GameObject* kg = k->gameObject();
             if (kg->activeSelf_ && kg->transform_.parent() == &g->transform_)
                 SetHierarchyActive(kg, true);
@@ -170,7 +183,9 @@ void World::RunStarts() {
         pendingStart_.clear();
         for (auto& r : batch) {
             Component* c = r.get();
-            if (!c || c->started_ || !c->callbacksOn_ || c->pendingDestroy_) continue;
+            if (!c || c->started_ || !c->callbacksOn_ || c->pendingDestroy_ ||
+                Doomed(c->gameObject_))
+                continue;
             c->started_ = true;
             c->Start();
         }
