@@ -5,16 +5,25 @@
 #include <string>
 #include <utility>
 
+#include "adkit/CrossPromoBanner.h"
+#include "adkit/CrossPromoClientController.h"
+#include "adkit/CrossPromoInterstitial.h"
+#include "adkit/CrossPromotionServerController.h"
+#include "adkit/DesktopAdNetworks.h"
+#include "adkit/DesktopAdWidgets.h"
 #include "adkit/LumoAdsManager.h"
 #include "adkit/LumoAllPluginsDonotDestroy.h"
 #include "adkit/LumoAnalyticsDemo.h"
 #include "adkit/LumoAnalyticsManager.h"
+#include "adkit/LumoNativeAlertAndroid.h"
 #include "adkit/config/AdNetworkName.h"
 #include "adkit/config/BannerPosition.h"
 #include "adkit/config/BannerSize.h"
 #include "adkit/config/DomainName.h"
 #include "adkit/config/PlaceholderName.h"
 #include "platform/engine/Reflection.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 
 namespace cd {
 namespace {
@@ -128,6 +137,40 @@ struct Codec<LumoAdAnalyticsIDS> {
     }
 };
 
+template <>
+struct Codec<CrossPromoModel> {
+    static std::string Name() { return "CrossPromoModel"; }
+    static bool Load(const Json& j, CrossPromoModel& out, LoadContext& ctx, std::string& err) {
+        if (!j.is_object()) return err = "expected an object of the screen's icon place", false;
+        CrossPromoModel m;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            bool ok = true;
+            if (key == "_screenName")
+                ok = Codec<ScreeName>::Load(*it, m._screenName, ctx, err);
+            else if (key == "hideButtonShowstatus")
+                ok = Codec<StatusOfCrossButtonShow>::Load(*it, m.hideButtonShowstatus, ctx, err);
+            else if (key == "iconPosition")
+                ok = Codec<Vector3>::Load(*it, m.iconPosition, ctx, err);
+            else if (key == "iconSize")
+                ok = Codec<Vector2>::Load(*it, m.iconSize, ctx, err);
+            else
+                return err = "unknown field '" + key + "' of CrossPromoModel", false;
+            if (!ok) return err = key + ": " + err, false;
+        }
+        out = m;
+        return true;
+    }
+    static ScriptValue Get(const CrossPromoModel& m) {
+        return "{\"_screenName\":" + std::to_string(static_cast<int>(m._screenName)) +
+               ",\"hideButtonShowstatus\":" +
+               std::to_string(static_cast<int>(m.hideButtonShowstatus)) + "}";
+    }
+    static bool Set(CrossPromoModel&, const ScriptValue&, std::string& err) {
+        return err = "CrossPromoModel is set in scene files only", false;
+    }
+};
+
 }  // namespace reflect
 
 void RegisterAdkitTypes() {
@@ -142,14 +185,105 @@ void RegisterAdkitTypes() {
         .Field("_domianNameURL", &LumoAllPluginsDonotDestroy::_domianNameURL)
         .Instance(&LumoAllPluginsDonotDestroy::current);
 
+    r.Enum<ScreeName>("ScreeName",
+                      {{"MainMenu", 0}, {"Loading", 1}, {"GamePlay", 2}, {"ItemSelection", 3}});
+    r.Enum<StatusOfCrossButtonShow>("StatusOfCrossButtonShow", {{"NO", 0}, {"YES", 1}});
+
     r.Component<LumoAdsManager>("LumoAdsManager")
         .Field("_LumoLogs", &LumoAdsManager::_LumoLogs)
         .Field("_AllEnabled", &LumoAdsManager::_AllEnabled)
         .Field("_TestMode", &LumoAdsManager::_TestMode)
         .Field("_lumoAdNetworkIDS", &LumoAdsManager::_lumoAdNetworkIDS)
         .Field("isFromAwake", &LumoAdsManager::isFromAwake)
+        .Field("_isDevBannerHide", &LumoAdsManager::_isDevBannerHide)
+        .Field("_isDevNativeHide", &LumoAdsManager::_isDevNativeHide)
+        .Field("_isCrossInterVisible", &LumoAdsManager::_isCrossInterVisible)
+        .Field("_isHighECP", &LumoAdsManager::_isHighECP)
+        .Field("UnityAdRewardPlacement", &LumoAdsManager::UnityAdRewardPlacement)
+        .Field("UnityAdVideoPlacement", &LumoAdsManager::UnityAdVideoPlacement)
+        .Field("UnityAdBannerPlacement", &LumoAdsManager::UnityAdBannerPlacement)
+        .Field("_currentBannerNetwork", &LumoAdsManager::_currentBannerNetwork)
+        .Field("_currentBannerNetwork2", &LumoAdsManager::_currentBannerNetwork2)
+        .Field("_currentNativeRectNetwork", &LumoAdsManager::_currentNativeRectNetwork)
         .Method("ReadJsonAdsDataFromFile", &LumoAdsManager::ReadJsonAdsDataFromFile)
+        .Method("ShowInterstitial", &LumoAdsManager::ShowInterstitialAt)
+        .Method("ShowRewardedVideo", &LumoAdsManager::ShowRewardedVideoAt)
+        .Method("showBanner", &LumoAdsManager::showBanner)
+        .Method("hideBanner", &LumoAdsManager::hideBanner)
+        .Method("showBanner2", &LumoAdsManager::showBanner2)
+        .Method("hideBanner2", &LumoAdsManager::hideBanner2)
+        .Method("showNativeRect", &LumoAdsManager::showNativeRect)
+        .Method("hideNativeRect", &LumoAdsManager::hideNativeRect)
+        .Method("destroyBanner", &LumoAdsManager::destroyBanner)
+        .Method("destroyBanner2", &LumoAdsManager::destroyBanner2)
+        .Method("destroyNativeRect", &LumoAdsManager::destroyNativeRect)
         .Instance(&LumoAdsManager::instance);
+
+    r.Component<CrossPromotionServerController>("CrossPromotionServerController")
+        .Field("googleStoreBaseURL", &CrossPromotionServerController::googleStoreBaseURL)
+        .Field("storeBaseURL", &CrossPromotionServerController::storeBaseURL)
+        .Field("baseURL", &CrossPromotionServerController::baseURL)
+        .Field("group", &CrossPromotionServerController::group)
+        .Field("IsEnabled", &CrossPromotionServerController::IsEnabled);
+
+    r.Component<CrossPromoInterstitial>("CrossPromoInterstitial")
+        .Field("_interstitialPanel", &CrossPromoInterstitial::_interstitialPanel)
+        .Field("_installButton", &CrossPromoInterstitial::_installButton)
+        .Field("_adImage", &CrossPromoInterstitial::_adImage)
+        .Field("currentIndex", &CrossPromoInterstitial::currentIndex)
+        .Field("_isLoaded", &CrossPromoInterstitial::_isLoaded)
+        .Field("currentURL", &CrossPromoInterstitial::currentURL)
+        .Field("currentPackage", &CrossPromoInterstitial::currentPackage)
+        .Field("imprCount", &CrossPromoInterstitial::imprCount)
+        .Field("maxCount", &CrossPromoInterstitial::maxCount)
+        .Method("showInterstitial", &CrossPromoInterstitial::showInterstitial)
+        .Method("hideInterstitial", &CrossPromoInterstitial::hideInterstitial)
+        .Method("OnClick", &CrossPromoInterstitial::OnClick)
+        .Instance(&CrossPromoInterstitial::Instance);
+
+    r.Component<CrossPromoClientController>("CrossPromoClientController")
+        .Field("_crossPromoModel", &CrossPromoClientController::_crossPromoModel)
+        .Field("_crossPromoBtn", &CrossPromoClientController::_crossPromoBtn)
+        .Field("_Bagde", &CrossPromoClientController::_Bagde)
+        .Field("_CrossPromoPannel", &CrossPromoClientController::_CrossPromoPannel)
+        .Field("_hideButton", &CrossPromoClientController::_hideButton)
+        .Field("currentIndex", &CrossPromoClientController::currentIndex)
+        .Field("currentURL", &CrossPromoClientController::currentURL)
+        .Field("currentPackage", &CrossPromoClientController::currentPackage)
+        .Field("HideFlag", &CrossPromoClientController::HideFlag)
+        .Method("ShowIcons", &CrossPromoClientController::ShowIconsAt)
+        .Method("HideIcons", &CrossPromoClientController::HideIcons)
+        .Method("HideBtnClick", &CrossPromoClientController::HideBtnClick)
+        .Method("ShowIconsAfterHiddenInterval",
+                &CrossPromoClientController::ShowIconsAfterHiddenInterval)
+        .Method("OnClick", &CrossPromoClientController::OnClick)
+        .Instance(&CrossPromoClientController::Instance);
+
+    r.Component<CrossPromoBanner>("CrossPromoBanner")
+        .Field("_crossPromoBtn", &CrossPromoBanner::_crossPromoBtn)
+        .Field("_CrossPromoPannel", &CrossPromoBanner::_CrossPromoPannel)
+        .Field("currentIndex", &CrossPromoBanner::currentIndex)
+        .Field("currentURL", &CrossPromoBanner::currentURL)
+        .Field("currentPackage", &CrossPromoBanner::currentPackage)
+        .Method("ShowCrossPromoBanner", &CrossPromoBanner::ShowCrossPromoBanner)
+        .Method("HideCrossPromoBanner", &CrossPromoBanner::HideCrossPromoBanner)
+        .Method("OnClick", &CrossPromoBanner::OnClick)
+        .Instance(&CrossPromoBanner::Instance);
+
+    r.Component<LumoNativePopup_Example>("LumoNativePopup_Example")
+        .Method("showPopup", &LumoNativePopup_Example::showPopup);
+    r.Static<LumoNativeAlertAndroid>("LumoNativeAlertAndroid")
+        .StaticMethod("showAlertBox", &LumoNativeAlertAndroid::showAlertBox);
+    r.Static<LumoNativeAlert>("LumoNativeAlert")
+        .StaticMethod("showAlertBox", &LumoNativeAlert::showAlertBox);
+
+    r.Component<DesktopAdOverlay>("DesktopAdOverlay")
+        .Method("Close", &DesktopAdOverlay::Close)
+        .Method("Skip", &DesktopAdOverlay::Skip);
+    r.Component<DesktopAlertBox>("DesktopAlertBox")
+        .Field("message", &DesktopAlertBox::message)
+        .Method("OK", &DesktopAlertBox::OK);
+    DesktopAdNetworks::Register();
 
     r.Component<LumoAnalyticsManager>("LumoAnalyticsManager")
         .Field("isFromAwake", &LumoAnalyticsManager::isFromAwake)

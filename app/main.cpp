@@ -10,7 +10,9 @@
 #include <memory>
 #include <random>
 
+#include "adkit/AdNetworks.h"
 #include "adkit/AnalyticsServices.h"
+#include "adkit/NativePopup.h"
 #include "adkit/config/LumoConstants.h"
 #include "app/AttractMode.h"
 #include "app/AutoplayBatch.h"
@@ -177,6 +179,10 @@ int main(int argc, char** argv) {
     }
     if (!opt.assetsDir.empty()) cd::PackagedResources::SetAssetsDir(opt.assetsDir);
     cd::AppServices::SetDesktopOpening(opt.script.empty() && !opt.headless);
+    // The simulated ad networks and alert box, drawn over the game (and
+    // driven by scripts).
+    cd::AdNetworks::UseDesktop();
+    cd::NativePopupPlugin::UseDesktop();
 
     cd::RegisterAllTypes();
     cd::World world;

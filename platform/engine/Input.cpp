@@ -26,9 +26,18 @@ Channel& At(std::string_view name) {
     if (it == m.end()) it = m.emplace(std::string(name), Channel{}).first;
     return it->second;
 }
+bool g_blocked = false;
 }  // namespace
 
+void Input::SetBlocked(bool blocked) {
+    g_blocked = blocked;
+}
+bool Input::Blocked() {
+    return g_blocked;
+}
+
 float Input::GetAxis(std::string_view name) {
+    if (g_blocked) return 0;
     auto& m = Channels();
     auto it = m.find(name);
     if (it == m.end()) return 0;
@@ -64,6 +73,7 @@ void Input::Reset() {
     Pressed().clear();
 }
 bool Input::GetButtonDown(std::string_view name) {
+    if (g_blocked) return false;
     return Pressed().count(name) > 0;
 }
 void Input::PressButton(std::string_view name) {

@@ -46,6 +46,11 @@ class Input {
     static bool GetButtonDown(std::string_view name);
     static void PressButton(std::string_view name);  // for the current frame
     static void EndFrame();                          // clears this frame's presses
+
+    // While blocked (a full-window ad or alert box is up) every axis reads 0
+    // and no button is down; the values written meanwhile are kept for after.
+    static void SetBlocked(bool blocked);
+    static bool Blocked();
 };
 
 }  // namespace cd
