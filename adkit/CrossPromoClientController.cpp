@@ -3,6 +3,7 @@
 #include "adkit/CrossPromotionServerController.h"
 #include "adkit/LumoAnalyticsManager.h"
 #include "adkit/LumoLogsManager.h"
+#include "platform/engine/SingleInstance.h"
 #include "platform/engine/World.h"
 #include "platform/services/AppServices.h"
 #include "platform/ui/Button.h"
@@ -20,17 +21,12 @@ void SetScale(GameObject* g, float s) {
 
 CrossPromoClientController::~CrossPromoClientController() {
     CrossPromotionServerController::_onCrossPromoIconLoaded.Remove(listHandler_);
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance(this, Instance);
 }
 
 void CrossPromoClientController::Awake() {
     HideFlag = false;
-    if (Instance == nullptr) {
-        Instance = this;
-        DontDestroyOnLoad(gameObject());
-    } else if (Instance != this) {
-        Destroy(gameObject());
-    }
+    if (ClaimFirstInstance(this, Instance)) DontDestroyOnLoad(gameObject());
 }
 
 void CrossPromoClientController::Start() {
