@@ -8,6 +8,9 @@
 #   # with-data-dir               give the game a fresh data folder
 #   # expect-stderr: TEXT         the game's error output holds TEXT
 #   # expect-file: NAME TEXT      the data folder's file NAME holds TEXT
+#   # second-run: FILE            then run the game again on FILE (a script
+#                                 beside this one) with the same data folder;
+#                                 it must pass too
 set -u
 game="$1"
 script="$2"
@@ -67,4 +70,16 @@ while IFS= read -r line; do
     exit 1
   fi
 done < <(grep '^# expect-file: ' "$script")
+second=$(grep -m1 '^# second-run: ' "$script" | sed 's/^# second-run: //')
+if [[ -n "$second" ]]; then
+  second="$(dirname "$script")/$second"
+  [[ -f "$second" ]] || { echo "no second-run script $second"; exit 1; }
+  "$game" --headless --script "$second" --frame-dt 0.02 --data-dir "$work/data" 2>"$work/stderr2"
+  code=$?
+  if [[ $code -ne 0 ]]; then
+    echo "second run ($second): exit status $code, expected 0"
+    cat "$work/stderr2"
+    exit 1
+  fi
+fi
 exit 0
