@@ -18,6 +18,8 @@ struct Options {
     std::string screenshot;        // write a PNG of the window after `frames` frames
     bool bench = false;            // print frame-time figures and peak memory at exit
     bool fullscreen = false;
+    int windowWidth = 1280;  // points
+    int windowHeight = 720;
     bool window = false;    // open the window for a script too (for `screenshot`)
     std::string autoplay;   // the autopilot plays this level (1..14), "free" or "all"
     int jobs = 0;           // worker processes of --autoplay all; 0: one per core

@@ -3,6 +3,7 @@
 // the game until it quits.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +71,16 @@ int main(int argc, char** argv) {
     app.add_flag("--bench", opt.bench,
                  "Print frame-time median, 95th and 99th percentile and peak memory at exit");
     app.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
+    std::string windowSize;
+    app.add_option("--window-size", windowSize, "Window size in points, WIDTHxHEIGHT (1280x720)")
+        ->check([](const std::string& v) -> std::string {
+            int w = 0, h = 0;
+            char x = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) == 3 && x == 'x' && w >= 160 &&
+                h >= 90 && w <= 7680 && h <= 4320)
+                return "";
+            return "WIDTHxHEIGHT, from 160x90 to 7680x4320";
+        });
     app.add_flag("--window", opt.window,
                  "Open the window while a script runs (for its screenshot command)");
     const auto levelCheck = [](const std::string& v) -> std::string {
@@ -113,6 +124,10 @@ int main(int argc, char** argv) {
     app.add_option("--config-url", opt.configUrl,
                    "Base URL of the configuration server (http://HOST:PORT/)");
     CLI11_PARSE(app, argc, argv);
+    if (!windowSize.empty()) {
+        char x = 0;
+        std::sscanf(windowSize.c_str(), "%d%c%d", &opt.windowWidth, &x, &opt.windowHeight);
+    }
 
     // --autoplay all: this program again, once per level, in worker processes.
     if (opt.autoplay == "all") {
@@ -207,6 +222,8 @@ int main(int argc, char** argv) {
     cd::GameViewOptions viewOptions;
     viewOptions.headless = opt.headless;
     viewOptions.fullscreen = opt.fullscreen;
+    viewOptions.width = opt.windowWidth;
+    viewOptions.height = opt.windowHeight;
     long long frames = opt.frames;
     if (!opt.screenshot.empty()) {
         if (frames < 0) frames = 60;
