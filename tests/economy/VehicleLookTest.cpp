@@ -36,12 +36,15 @@ class VehicleLookTest : public EconomyFixture {
     }
 };
 
+void ExpectSameColour(const Color& a, const Color& b) {
+    EXPECT_NEAR(a.r, b.r, 1e-4);
+    EXPECT_NEAR(a.g, b.g, 1e-4);
+    EXPECT_NEAR(a.b, b.b, 1e-4);
+}
+
 TEST_F(VehicleLookTest, PlayOnVehicleThreeDrivesItsLook) {
     const Color body = BodyAfterPlaying(3);
-    const Color look = Look(3);
-    EXPECT_NEAR(body.r, look.r, 1e-4);
-    EXPECT_NEAR(body.g, look.g, 1e-4);
-    EXPECT_NEAR(body.b, look.b, 1e-4);
+    ExpectSameColour(body, Look(3));
     const Color free = Look(0);
     EXPECT_GT(std::abs(body.r - free.r) + std::abs(body.g - free.g) + std::abs(body.b - free.b),
               0.1f);
@@ -49,10 +52,7 @@ TEST_F(VehicleLookTest, PlayOnVehicleThreeDrivesItsLook) {
 
 TEST_F(VehicleLookTest, TheFreeVehicleKeepsTheCityCabRed) {
     const Color body = BodyAfterPlaying(0);
-    const Color look = Look(0);
-    EXPECT_NEAR(body.r, look.r, 1e-4);
-    EXPECT_NEAR(body.g, look.g, 1e-4);
-    EXPECT_NEAR(body.b, look.b, 1e-4);
+    ExpectSameColour(body, Look(0));
 }
 
 }  // namespace
