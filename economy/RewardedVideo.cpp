@@ -22,7 +22,11 @@ void RewardedVideo::Show(PlaceholderName placement, OnRewardedComplete callback)
         Handler()(placement, std::move(callback));
         return;
     }
-    DevLog::Warning("Rewarded video not available: no ad manager");
+    if (LumoAdsManager* ads = LumoAdsManager::Instance()) {
+        ads->ShowRewardedVideo(placement, std::move(callback));
+        return;
+    }
+    DevLog::Info("Rewarded video skipped: no ad manager");
 }
 
 }  // namespace cd

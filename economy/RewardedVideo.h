@@ -12,18 +12,17 @@
 #include <string>
 #include <string_view>
 
+#include "adkit/LumoAdsManager.h"
 #include "adkit/config/PlaceholderName.h"
 
 namespace cd {
-
-using OnRewardedComplete =
-    std::function<void(const std::string& adState, const std::string& adTag)>;
 
 class RewardedVideo {
   public:
     static constexpr std::string_view kComplete = "incentivized_result_complete";
 
-    // Requests a rewarded video at `placement`.
+    // Requests a rewarded video at `placement` from the ad facade; without
+    // one (a scene loaded on its own) nothing is shown and nothing is paid.
     static void Show(PlaceholderName placement, OnRewardedComplete callback);
     static bool IsComplete(const std::string& adState) { return adState == kComplete; }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "actors/ActorTypes.h"
+#include "adkit/AdNetworks.h"
 #include "adkit/AdkitTypes.h"
 #include "adkit/AnalyticsServices.h"
 #include "adkit/LumoAllPluginsDonotDestroy.h"
@@ -78,6 +79,7 @@ class EconomyFixture : public ::testing::Test {
     }
     void TearDown() override {
         RewardedVideo::SetShowHandler(nullptr);
+        AdNetworks::UseRecording();
         world.LoadSceneNow(Scene("LaterScene"));
         for (GameObject* r : std::vector<GameObject*>(world.roots()))
             world.Destroy(r);

@@ -1,5 +1,9 @@
 // Video rewards: the cash display's button, the cash panel's button and the
 // reward slots, through the wallet prefab the game uses.
+#include "adkit/AdNetworkSystem.h"
+#include "adkit/AdNetworks.h"
+#include "adkit/LumoAdsManager.h"
+#include "adkit/RecordingAdNetworks.h"
 #include "economy/CashPanelController.h"
 #include "economy/rewardsByVideos.h"
 #include "tests/economy/EconomyFixture.h"
@@ -160,6 +164,42 @@ TEST_F(RewardsTest, ALateCallbackAfterTheSceneWentPaysNothingAndDoesNotCrash) {
     Frames(1);
     FinishVideo();
     EXPECT_EQ(playerPrefz::getCash(), 0);
+}
+
+}  // namespace
+}  // namespace cd::test
+
+namespace cd::test {
+namespace {
+
+// The wallet's videos through the game's own ad facade, with the recording
+// AdMob standing in for the network: a watched video pays once.
+TEST_F(RewardsTest, ACashVideoPaysThroughTheAdFacade) {
+    RewardedVideo::SetShowHandler(nullptr);
+    AdNetworks::UseRecording();
+    RecordingAdMob* admob = AdNetworks::RecordingAdMobService();
+    ASSERT_NE(admob, nullptr);
+    admob->autoLoad = RecordedLoad::Fill;
+    AdNetworkSystem networks;
+    world.AddSystem(&networks);
+    OpenPanel();
+    GameObject* g = world.CreateObject("Ads");
+    auto* ads = g->AddComponent<LumoAdsManager>();
+    ads->SetEnabled(false);  // no first-frame download: the packaged configuration
+    ads->ReadJsonAdsDataFromFile();
+    ads->IntializeAdnetworks();
+    Frames(2);
+
+    Click(kQuick);
+    Frames(1);
+    RecordingRewardedAd* video = admob->LastRewarded();
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->shows, 1);
+    EXPECT_EQ(playerPrefz::getCash(), 0);
+    video->EarnReward();
+    Frames(2);
+    EXPECT_EQ(playerPrefz::getCash(), 100);
+    world.RemoveSystem(&networks);
 }
 
 }  // namespace
