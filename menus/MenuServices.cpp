@@ -1,5 +1,6 @@
 #include "menus/MenuServices.h"
 
+#include "adkit/CrossPromoClientController.h"
 #include "adkit/LumoAdsManager.h"
 #include "adkit/LumoAnalyticsManager.h"
 #include "menus/SoundController.h"
@@ -11,32 +12,36 @@ bool MenuServices::HasAds() {
 }
 
 void MenuServices::ShowBanners() {
-    LumoAdsManager* ads = LumoAdsManager::Instance();
-    if (!ads) return;
+    if (LumoAdsManager* ads = LumoAdsManager::Instance()) {
+        ads->showBanner();
+        ads->showBanner2();
+    }
 }
 
 void MenuServices::HideBanners() {
-    LumoAdsManager* ads = LumoAdsManager::Instance();
-    if (!ads) return;
+    if (LumoAdsManager* ads = LumoAdsManager::Instance()) {
+        ads->hideBanner();
+        ads->hideBanner2();
+    }
 }
 
 void MenuServices::ShowInterstitial(PlaceholderName placement) {
-    LumoAdsManager* ads = LumoAdsManager::Instance();
-    if (!ads) return;
-    (void)placement;
+    if (LumoAdsManager* ads = LumoAdsManager::Instance()) ads->ShowInterstitial(placement);
 }
 
 void MenuServices::ShowRewardedVideo(PlaceholderName placement, RewardedCallback callback) {
-    LumoAdsManager* ads = LumoAdsManager::Instance();
-    if (!ads) return;
-    (void)placement;
-    (void)callback;
+    if (LumoAdsManager* ads = LumoAdsManager::Instance())
+        ads->ShowRewardedVideo(placement, std::move(callback));
 }
 
-void MenuServices::HideIcons() {}
+void MenuServices::HideIcons() {
+    if (CrossPromoClientController* icons = CrossPromoClientController::Instance)
+        icons->HideIcons();
+}
 
 void MenuServices::ShowIcons(IconScreen screen) {
-    (void)screen;
+    if (CrossPromoClientController* icons = CrossPromoClientController::Instance)
+        icons->ShowIcons(screen == IconScreen::MainMenu ? ScreeName::MainMenu : ScreeName::Loading);
 }
 
 void MenuServices::LogEvent(LumoAnalyticsEvent event) {

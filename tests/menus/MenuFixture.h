@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "adkit/AdNetworks.h"
 #include "adkit/AnalyticsServices.h"
 #include "adkit/LumoAdsManager.h"
 #include "adkit/LumoAllPluginsDonotDestroy.h"
@@ -116,6 +117,19 @@ class MenuFixture : public ::testing::Test {
         g->AddComponent<LumoAllPluginsDonotDestroy>();
         g->AddComponent<LumoAnalyticsManager>()->_AnalyticsEnabled = true;
         Frames(1);
+    }
+
+    // The toolkit's ad facade on recording networks, started from the
+    // packaged ad configuration; the facade logs each placement it is asked for.
+    void WithAds() {
+        AdNetworks::UseRecording();
+        GameObject* g = world.CreateObject("Ads");
+        g->AddComponent<LumoAllPluginsDonotDestroy>()->_domianNameURL = DomainName::DOMAIN_1;
+        g->AddComponent<LumoAdsManager>();
+        Frames(1);
+    }
+    static bool Asked(const std::string& placement) {
+        return Logged("PlaceholderName " + placement + " ");
     }
 
     World world;

@@ -240,5 +240,35 @@ TEST_F(MenuFlow, RateUsOpensTheGamesStorePage) {
     EXPECT_EQ(AppServices::OpenedURLs()[0], "market://details?id=org.citydrive.game");
 }
 
+TEST_F(MenuFlow, EachStepAsksTheAdFacadeForItsPlacement) {
+    WithAds();
+    ASSERT_TRUE(world.LoadSceneNow("Splash"));
+    Seconds(2.1f);
+    EXPECT_TRUE(Logged(" splash working"));
+    EXPECT_TRUE(Asked("Location2"));
+    ASSERT_EQ(world.sceneName(), "MainMenu");
+    Frames(1);
+    EXPECT_FALSE(Asked("MainMenuPlay"));
+    Click("Menu/MainMenu/Settings");
+    EXPECT_TRUE(Asked("SettingsBtn"));
+    Click("Menu/Settings/Box/Close");
+    Click("Menu/MainMenu/Play");
+    EXPECT_TRUE(Asked("MainMenuPlay"));
+    Click("Menu/ModeSelection/Box/Levels");
+    EXPECT_TRUE(Asked("Location1"));
+    Click("Menu/LevelSelection/Box/Pages/Page1/Level1");
+    EXPECT_TRUE(Asked("LvlSelectNext"));
+}
+
+TEST_F(MenuFlow, WithoutTheToolkitTheSplashStillLoadsTheMenu) {
+    ASSERT_TRUE(world.LoadSceneNow("Splash"));
+    // The scene names the toolkit; started here it is made, so take it away.
+    if (LumoAdsManager* ads = LumoAdsManager::Instance()) world.Destroy(ads->gameObject());
+    Frames(1);
+    Seconds(2.1f);
+    EXPECT_EQ(world.sceneName(), "MainMenu");
+    EXPECT_FALSE(Logged(" splash working"));
+}
+
 }  // namespace
 }  // namespace cd::test
