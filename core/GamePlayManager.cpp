@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "adkit/CrossPromoClientController.h"
+#include "adkit/LumoAdsManager.h"
 #include "adkit/LumoAnalyticsManager.h"
 #include "core/LevelParams.h"
 #include "core/SwitchControls.h"
@@ -62,6 +64,18 @@ void GamePlayManager::Awake() {
     Time::targetFrameRate = 300;
     ClaimInstance(this, instance, LevelFlow::current);
     _switchControls = GetComponent<SwitchControls>();
+}
+
+void GamePlayManager::OnEnable() {
+    if (LumoAdsManager* ads = LumoAdsManager::Instance()) {
+        ads->hideBanner();
+        ads->hideBanner2();
+    }
+}
+
+void GamePlayManager::Start() {
+    if (CrossPromoClientController* icons = CrossPromoClientController::Instance)
+        icons->HideIcons();
 }
 
 GamePlayManager::~GamePlayManager() {
@@ -235,6 +249,8 @@ Routine GamePlayManager::GameOverWait() {
     if (ui) ui->ShowAds();
     if (GameSounds* sound = GameSounds::current) sound->levelFailSound();
     Time::timeScale = 0;
+    if (LumoAdsManager* ads = LumoAdsManager::Instance())
+        ads->ShowInterstitial(PlaceholderName::GamePlayFail);
     LumoAnalyticsManager* analytics = LumoAnalyticsManager::Instance();
     GameModeParameters* mode = _currentMode.get();
     if (mode && mode->_haveLevels) {
@@ -286,6 +302,8 @@ Routine GamePlayManager::LevelEndWait(float wait) {
             analytics->LogEvent(
                 analytics->getStringFromEventType(LumoAnalyticsEvent::RateUsInGame, 0));
     }
+    if (LumoAdsManager* ads = LumoAdsManager::Instance())
+        ads->ShowInterstitial(PlaceholderName::GamePlayComplete);
     if (analytics) analytics->LogEvent(LumoAnalyticsEvent::LevelComplete, L + 1);
 }
 

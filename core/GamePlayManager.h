@@ -15,10 +15,10 @@
 //
 // The last manager woken is `instance`; the same object carries SwitchControls.
 //
-// Not yet called, as their services do not exist in this build: the ad
-// facade (both banners hidden when the manager becomes active, the
-// GamePlayFail / GamePlayComplete interstitials at the ends) and the
-// cross-promotion icons (hidden on the first frame).
+// Ads: both banners are hidden when the manager becomes active (gameplay
+// runs without banners), the cross-promotion icons on its first frame, and
+// each end asks for its interstitial (GamePlayFail, GamePlayComplete); a
+// missing toolkit skips these calls.
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -72,6 +72,8 @@ class GamePlayManager : public Component, public LevelFlow {
 
     ~GamePlayManager() override;
     void Awake() override;
+    void OnEnable() override;
+    void Start() override;
 
     static void Register();
 

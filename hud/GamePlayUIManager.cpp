@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "adkit/CrossPromoBanner.h"
+#include "adkit/LumoAdsManager.h"
 #include "adkit/LumoAnalyticsManager.h"
 #include "core/GamePlayManager.h"
 #include "core/LevelParams.h"
@@ -182,13 +184,24 @@ Routine GamePlayUIManager::WaitForTimeIncMsg() {
 // ---- Ads and small panels -------------------------------------------------
 
 void GamePlayUIManager::ShowAds() {
-    // The ad facade's native rectangle (showNativeRect) and the cross-promotion
-    // banner (ShowCrossPromoBanner) are shown here once those services exist.
+    if (LumoAdsManager* ads = LumoAdsManager::Instance()) ads->showNativeRect();
+    if (CrossPromoBanner* banner = CrossPromoBanner::Instance) banner->ShowCrossPromoBanner();
 }
 
 void GamePlayUIManager::HideAds() {
-    // hideNativeRect, then HideCrossPromoBanner, once those services exist.
+    if (LumoAdsManager* ads = LumoAdsManager::Instance()) ads->hideNativeRect();
+    if (CrossPromoBanner* banner = CrossPromoBanner::Instance) banner->HideCrossPromoBanner();
 }
+
+namespace {
+// A button's interstitial with its development-log line, when ads exist.
+void ButtonInterstitial(const char* line, PlaceholderName placement) {
+    LumoAdsManager* ads = LumoAdsManager::Instance();
+    if (!ads) return;
+    DevLog::Info(line);
+    ads->ShowInterstitial(placement);
+}
+}  // namespace
 
 void GamePlayUIManager::WatchVideoPanelEnable() {
     Show(_watchVideoScreen, true);
@@ -225,8 +238,7 @@ void GamePlayUIManager::GTObjectiveControl_OnOKClicked() {
 
 void GamePlayUIManager::PauseBtnClicked() {
     PlayClick();
-    // With the ad facade: log " pause add work" and show the PauseBtn
-    // interstitial here.
+    ButtonInterstitial(" pause add work", PlaceholderName::PauseBtn);
     Time::timeScale = 0;
     Show(_PauseScreen, true);
     ShowAds();
@@ -235,8 +247,7 @@ void GamePlayUIManager::PauseBtnClicked() {
 void GamePlayUIManager::GTPause_OnBtnClicked(int btnNo) {
     PlayClick();
     if (btnNo == 1) {
-        // With the ad facade: log " home add work" and show the HomeBtn
-        // interstitial here.
+        ButtonInterstitial(" home add work", PlaceholderName::HomeBtn);
         Show(_LoadingScreen, true);
         SceneManager::LoadScene("MainMenu");
         HideAds();
@@ -260,8 +271,7 @@ void GamePlayUIManager::GTLevelComplete_OnBtnClicked(int btnNo) {
         Time::timeScale = 1;
         SceneManager::LoadScene("GamePlay");
     } else if (btnNo == 1) {
-        // With the ad facade: log " complete add work" and show the HomeBtn
-        // interstitial here.
+        ButtonInterstitial(" complete add work", PlaceholderName::HomeBtn);
         SceneManager::LoadScene("MainMenu");
     } else if (Constants::currentLevel < Constants::TOTAL_LEVELS - 1) {
         // The next level must exist in the mode's arrays; otherwise the game
@@ -283,8 +293,16 @@ void GamePlayUIManager::GTLevelComplete_OnBtnClicked(int btnNo) {
 void GamePlayUIManager::GTLevelFail_OnBtnClicked(int btnNo) {
     PlayClick();
     if (btnNo == 1) {
-        // The continue asks the ad facade for the rewarded video
-        // LvlRetryRewarded with OnRewardedComplete as its callback.
+        // The facade keeps the callback for the rest of the run, so it holds
+        // this HUD by a reference that reads as gone after the scene.
+        if (LumoAdsManager* ads = LumoAdsManager::Instance()) {
+            Ref<GamePlayUIManager> self(this);
+            ads->ShowRewardedVideo(PlaceholderName::LvlRetryRewarded,
+                                   [self](const std::string& state, const std::string& tag) {
+                                       if (GamePlayUIManager* hud = self.get())
+                                           hud->OnRewardedComplete(state, tag);
+                                   });
+        }
     } else if (btnNo == 0) {
         HideAds();
         Show(_LoadingScreen, true);
@@ -292,8 +310,7 @@ void GamePlayUIManager::GTLevelFail_OnBtnClicked(int btnNo) {
     } else {
         HideAds();
         Show(_LoadingScreen, true);
-        // With the ad facade: log " level fail add work" and show the PauseBtn
-        // interstitial here.
+        ButtonInterstitial(" level fail add work", PlaceholderName::PauseBtn);
         SceneManager::LoadScene("MainMenu");
     }
 }
@@ -313,6 +330,8 @@ void GamePlayUIManager::OnRewardedComplete(const std::string& adState, const std
     Time::timeScale = 1;
     Show(_LevelFailScreen, false);
     Show(_watchVideoScreen, false);
+    // The fail panel's native rectangle and banner do not stay over the game.
+    HideAds();
     EnableLevelPlayer();
 }
 

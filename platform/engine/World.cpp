@@ -125,7 +125,13 @@ void World::SetHierarchyActive(GameObject* g, bool active) {
                 c->Awake();
                 if (!g->activeInHierarchy_) break;
             }
-            if (Doomed(g)) break;
+            if (Doomed(g)) {
+                // Components enabled before the one that doomed the object
+                // stop here too: nothing of it runs in this frame.
+                for (size_t j = 0; j < i; ++j)
+                    if (g->components_[j]->callbacksOn_) DisableCallbacks(g->components_[j].get());
+                break;
+            }
             if (c->pendingDestroy_) continue;
             if (c->enabled_ && !c->callbacksOn_) EnableCallbacks(c);
         }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "adkit/AdMediationServerController.h"
+#include "adkit/AdNetworkSystem.h"
+#include "adkit/AdNetworks.h"
 #include "adkit/AdkitTypes.h"
 #include "adkit/AnalyticsServices.h"
 #include "adkit/LumoAdsManager.h"
@@ -17,6 +19,8 @@
 #include "adkit/LumoAnalyticsManager.h"
 #include "adkit/LumoAnalyticsServerController.h"
 #include "adkit/LumoLogsManager.h"
+#include "adkit/NativePopup.h"
+#include "adkit/RecordingAdNetworks.h"
 #include "adkit/RecordingAppEvents.h"
 #include "adkit/RecordingFlurry.h"
 #include "adkit/config/LumoConstants.h"
@@ -36,6 +40,9 @@ class ToolkitFixture : public ::testing::Test {
         RegisterAdkitTypes();
         DevLog::Clear();
         AnalyticsServices::UseRecording();
+        AdNetworks::UseRecording();
+        NativePopupPlugin::UseRecording();
+        world.AddSystem(&adNetworks);
         AnalyticsServices::ClearSentEvents();
         LumoConstants::ResetDomainBaseURLs();
         PackagedResources::SetAssetsDir(CITYDRIVE_ASSETS_DIR);
@@ -94,6 +101,7 @@ class ToolkitFixture : public ::testing::Test {
     }
 
     World world;
+    AdNetworkSystem adNetworks;
     LumoAdsManager* ads = nullptr;
     LumoAnalyticsManager* analytics = nullptr;
     int adsNotifications = 0;
