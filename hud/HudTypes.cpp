@@ -4,6 +4,7 @@
 #include "hud/GameOverScript.h"
 #include "hud/GamePlayUIManager.h"
 #include "hud/LevelCompleteScript.h"
+#include "hud/Minimap.h"
 #include "hud/animcash.h"
 
 namespace cd {
@@ -14,6 +15,7 @@ void RegisterHudTypes() {
     GameOverScript::Register();
     animcash::Register();
     FlightReadout::Register();
+    Minimap::Register();
 }
 
 }  // namespace cd

@@ -143,6 +143,8 @@ int KeyFromScancode(SDL_Scancode sc) {
             return static_cast<int>(Key::Tab);
         case SDL_SCANCODE_F11:
             return static_cast<int>(Key::F11);
+        case SDL_SCANCODE_M:
+            return static_cast<int>(Key::M);
         default:
             return -1;
     }

@@ -58,6 +58,7 @@ enum class Key {
     F3,
     F11,
     Tab,
+    M,
     Count
 };
 

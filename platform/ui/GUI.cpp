@@ -25,6 +25,10 @@ void GUI::Label(float x, float y, float width, float height, std::string_view te
 const std::vector<std::string>& GUI::Labels() {
     return Drawn();
 }
+UiRenderer* GUI::Renderer() {
+    return g_ui && g_ui->inFrame() ? g_ui : nullptr;
+}
+
 void GUI::BeginFrame() {
     Drawn().clear();
 }

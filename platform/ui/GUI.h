@@ -19,6 +19,9 @@ class GUI {
                       TextAnchor anchor = TextAnchor::UpperLeft);
     // The texts drawn since the frame began.
     static const std::vector<std::string>& Labels();
+    // The window's UI drawer for overlays that draw shapes from OnGUI (in
+    // window pixels, over the canvases); null headless or outside a frame.
+    static UiRenderer* Renderer();
 
     // UiSystem hooks: a new frame, and the window's UI drawer (null headless).
     static void BeginFrame();

@@ -26,6 +26,14 @@ class MinimapMarker : public Component {
 
     // Every shown marker of `world`, in scene order.
     static std::vector<MinimapMarker*> ShownMarkers(const World& world);
+    // Every marker on an active object with the component enabled, in the
+    // order they came up; kept as they are enabled and disabled, so a map
+    // can read it every frame without searching the scene.
+    static const std::vector<MinimapMarker*>& Enabled();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    ~MinimapMarker() override;
 };
 
 }  // namespace cd
