@@ -20,6 +20,7 @@ struct Options {
     bool fullscreen = false;
     int windowWidth = 1280;  // points
     int windowHeight = 720;
+    float renderScale = 1;  // share of the window's pixels per side the 3D scene is drawn at
     bool window = false;    // open the window for a script too (for `screenshot`)
     std::string autoplay;   // the autopilot plays this level (1..14), "free" or "all"
     int jobs = 0;           // worker processes of --autoplay all; 0: one per core

@@ -81,6 +81,10 @@ int main(int argc, char** argv) {
                 return "";
             return "WIDTHxHEIGHT, from 160x90 to 7680x4320";
         });
+    app.add_option("--render-scale", opt.renderScale,
+                   "Draw the 3D scene at this share of the window's resolution (0.25 to 1; the "
+                   "UI stays sharp)")
+        ->check(CLI::Range(0.25, 1.0));
     app.add_flag("--window", opt.window,
                  "Open the window while a script runs (for its screenshot command)");
     const auto levelCheck = [](const std::string& v) -> std::string {
@@ -224,6 +228,7 @@ int main(int argc, char** argv) {
     viewOptions.fullscreen = opt.fullscreen;
     viewOptions.width = opt.windowWidth;
     viewOptions.height = opt.windowHeight;
+    viewOptions.renderScale = opt.renderScale;
     long long frames = opt.frames;
     if (!opt.screenshot.empty()) {
         if (frames < 0) frames = 60;

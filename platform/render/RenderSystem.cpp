@@ -33,7 +33,7 @@ void RenderSystem::Draw() {
         DevLog::Warning("Render: no camera is drawing");
         warnedNoCamera_ = true;
     }
-    const int w = window_->drawableWidth(), h = window_->drawableHeight();
+    const int w = window_->sceneWidth(), h = window_->sceneHeight();
     for (size_t i = 0; i < cameras.size(); ++i) {
         const Vector4& r = cameras[i]->rect;
         const int x0 =
@@ -56,7 +56,7 @@ void RenderSystem::Draw() {
         last_.culled += s.culled;
         last_.triangles += s.triangles;
     }
-    window_->renderer().SetViewport(0, 0, w, h);  // the UI covers the whole window
+    window_->EndScene();  // a scaled scene goes over the window; the UI follows
 }
 
 void RenderSystem::Present() {

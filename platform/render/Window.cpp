@@ -2,7 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #ifdef __linux__
@@ -160,6 +162,7 @@ Window::~Window() {
     if (context_) {
         SDL_GL_MakeCurrent(window_, context_);
         ui_.Shutdown();
+        ReleaseSceneTarget();
         renderer_.Shutdown();
         SDL_GL_DeleteContext(context_);
     }
@@ -199,15 +202,86 @@ bool Window::PumpEvents() {
     return !quit_;
 }
 
+void Window::SetRenderScale(float scale) {
+    renderScale_ = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
+
+int Window::sceneWidth() const {
+    if (renderScale_ >= 1) return drawableWidth_;
+    return std::max(1, static_cast<int>(std::lround(drawableWidth_ * renderScale_)));
+}
+
+int Window::sceneHeight() const {
+    if (renderScale_ >= 1) return drawableHeight_;
+    return std::max(1, static_cast<int>(std::lround(drawableHeight_ * renderScale_)));
+}
+
+bool Window::EnsureSceneTarget() {
+    const int w = sceneWidth(), h = sceneHeight();
+    if (sceneFbo_ && w == sceneTargetWidth_ && h == sceneTargetHeight_) return true;
+    ReleaseSceneTarget();
+    glGenFramebuffers(1, &sceneFbo_);
+    glGenRenderbuffers(1, &sceneColour_);
+    glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              sceneDepth_);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        DevLog::Warning("Window: no framebuffer for a render scale of " +
+                        std::to_string(renderScale_) + "; drawing at full resolution");
+        ReleaseSceneTarget();
+        renderScale_ = 1;
+        return false;
+    }
+    sceneTargetWidth_ = w;
+    sceneTargetHeight_ = h;
+    return true;
+}
+
+void Window::ReleaseSceneTarget() {
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    if (sceneColour_) glDeleteRenderbuffers(1, &sceneColour_);
+    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+    sceneFbo_ = sceneColour_ = sceneDepth_ = 0;
+    sceneTargetWidth_ = sceneTargetHeight_ = 0;
+}
+
 void Window::BeginDraw(const RenderEnvironment& environment) {
     SDL_GL_MakeCurrent(window_, context_);
-    renderer_.BeginFrame(drawableWidth_, drawableHeight_, environment);
+    if (renderScale_ < 1 && EnsureSceneTarget()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        renderer_.BeginFrame(sceneWidth(), sceneHeight(), environment);
+    } else {
+        renderer_.BeginFrame(drawableWidth_, drawableHeight_, environment);
+    }
     ui_.BeginFrame();
+    sceneOpen_ = true;
     drawing_ = true;
+}
+
+void Window::EndScene() {
+    if (!sceneOpen_) return;
+    sceneOpen_ = false;
+    if (renderScale_ < 1 && sceneFbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sceneTargetWidth_, sceneTargetHeight_, 0, 0, drawableWidth_,
+                          drawableHeight_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    renderer_.SetViewport(0, 0, drawableWidth_, drawableHeight_);  // the UI covers the window
 }
 
 void Window::EndDraw() {
     if (!drawing_) return;
+    EndScene();
     ui_.EndFrame();
     drawing_ = false;
 }

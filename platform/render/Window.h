@@ -59,6 +59,19 @@ class Window {
     void BeginDraw(const RenderEnvironment& environment);
     void EndDraw();
     void Present();
+    // Ends the 3D part of the frame: a scene drawn at a render scale below 1
+    // is stretched over the window here; the UI then draws at full
+    // resolution. EndDraw calls it when nobody did.
+    void EndScene();
+
+    // Share of the window's pixels (per side) the 3D scene is drawn at, for
+    // slow machines: 1 draws it at full resolution, 0.5 at a quarter of the
+    // pixels. Clamped to 0.25..1. The UI always draws at full resolution.
+    void SetRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
+    // Size in pixels of what the 3D scene is drawn into this frame.
+    int sceneWidth() const;
+    int sceneHeight() const;
 
     // Back buffer as drawn so far this frame; call before Present.
     RgbaImage ReadPixels() const;
@@ -95,6 +108,8 @@ class Window {
   private:
     Window() = default;
     void UpdateSize();
+    bool EnsureSceneTarget();
+    void ReleaseSceneTarget();
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
@@ -103,6 +118,11 @@ class Window {
     bool quit_ = false;
     bool fullscreen_ = false;
     bool drawing_ = false;
+    bool sceneOpen_ = false;  // the 3D part of this frame is still being drawn
+    float renderScale_ = 1;
+    // The scaled scene's framebuffer (colour and depth), sized to the scene.
+    GLuint sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
+    int sceneTargetWidth_ = 0, sceneTargetHeight_ = 0;
     int width_ = 0, height_ = 0, drawableWidth_ = 0, drawableHeight_ = 0;
     int swapInterval_ = -1;
     std::string contextDescription_;

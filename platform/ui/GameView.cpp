@@ -20,6 +20,7 @@ std::unique_ptr<GameView> GameView::Open(World& world, const GameViewOptions& op
         def.fullscreen = options.fullscreen;
         v->window_ = Window::Open(def);
         if (!v->window_) DevLog::Error("GameView: no window could open; running headless");
+        if (v->window_) v->window_->SetRenderScale(options.renderScale);
     }
     AudioSystem::AddGameClips();
     if (v->window_)

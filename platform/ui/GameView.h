@@ -23,6 +23,7 @@ struct GameViewOptions {
     int width = 1280;       // window size in points
     int height = 720;
     bool fullscreen = false;
+    float renderScale = 1;       // 3D resolution per side, 0.25..1 (Window::SetRenderScale)
     std::string screenshotPath;  // write a PNG of frame `screenshotFrame`
     long long screenshotFrame = -1;
     std::string title = "City Drive";

@@ -144,6 +144,37 @@ TEST_F(SurfaceLook, SmallThingsFarAwayAreLeftOut) {
     EXPECT_EQ(s.culled, 1);
 }
 
+TEST_F(SurfaceLook, ARenderScaleDrawsTheSceneSmallerAndTheUiSharp) {
+    const glm::vec4 red{0.9f, 0.1f, 0.1f, 1};
+    std::vector<DrawInstance> scene = {Make(MeshKind::Box, {0, 0, 6}, {2, 2, 2}, red)};
+    auto cam = RenderCamera::LookAt({0, 0, 0}, {0, 0, 1}, 60, window().aspect(), 0.3f, 100);
+    const RgbaImage full = DrawFrame(window(), cam, scene, Flat());
+    window().SetRenderScale(0.5f);
+    EXPECT_EQ(window().sceneWidth(), window().drawableWidth() / 2);
+    EXPECT_EQ(window().sceneHeight(), window().drawableHeight() / 2);
+    // A one-pixel UI line across the middle row of the window.
+    const int w = window().drawableWidth(), h = window().drawableHeight();
+    const RgbaImage half = DrawFrame(window(), cam, scene, Flat(), [&](UiRenderer& ui) {
+        ui.FillRect({{0, 20}, {static_cast<float>(w), 21}}, {1, 1, 1, 1});
+    });
+    window().SetRenderScale(1);
+    ASSERT_EQ(half.width, full.width);
+    // The scene still covers the whole window, box and sky where they were.
+    for (auto [x, y] : {std::pair{w / 2, h / 2}, std::pair{2, h - 3}, std::pair{w - 3, 2}})
+        EXPECT_LE(ChannelDistance(half.At(x, y), full.At(x, y).r, full.At(x, y).g, full.At(x, y).b),
+                  12)
+            << x << "," << y;
+    // The UI line is one window pixel high, not two.
+    EXPECT_GT(half.At(w / 2 + 40, 20).g, 240);
+    EXPECT_LT(half.At(w / 2 + 40, 21).g, 200);
+    EXPECT_LT(half.At(w / 2 + 40, 19).g, 200);
+    // Out-of-range scales are held to 0.25..1.
+    window().SetRenderScale(0.01f);
+    EXPECT_FLOAT_EQ(window().renderScale(), 0.25f);
+    window().SetRenderScale(7);
+    EXPECT_FLOAT_EQ(window().renderScale(), 1.0f);
+}
+
 TEST(WindowFit, ASmallDisplayGetsNinetyPercentWithTheAspectKept) {
     struct Case {
         int displayW, displayH, wantW, wantH;
