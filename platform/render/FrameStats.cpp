@@ -17,6 +17,13 @@ void FrameStats::Add(double frameSeconds, double cpuSeconds) {
 void FrameStats::Clear() {
     frames_.clear();
     cpu_.clear();
+    triangles_.clear();
+    instances_.clear();
+}
+
+void FrameStats::AddDrawn(long long triangles, int instances) {
+    triangles_.push_back(static_cast<double>(triangles));
+    instances_.push_back(static_cast<double>(instances));
 }
 
 double FrameStats::Percentile(std::vector<double> values, double percentile) {
@@ -46,7 +53,7 @@ size_t FrameStats::PeakMemoryBytes() {
 }
 
 std::string FrameStats::Report() const {
-    char text[640];
+    char text[768];
     std::snprintf(text, sizeof text,
                   "frames: %zu\n"
                   "frame time median: %.3f ms\n"
@@ -56,10 +63,13 @@ std::string FrameStats::Report() const {
                   "frame build cpu median: %.3f ms\n"
                   "frame build cpu p99: %.3f ms\n"
                   "peak memory: %.1f MiB\n"
-                  "first frame after exec: %.1f ms\n",
+                  "first frame after exec: %.1f ms\n"
+                  "triangles per frame median: %.0f\n"
+                  "instances per frame median: %.0f\n",
                   frames_.size(), FramePercentileMs(50), FramePercentileMs(95),
                   FramePercentileMs(99), AverageFps(), CpuPercentileMs(50), CpuPercentileMs(99),
-                  static_cast<double>(PeakMemoryBytes()) / (1024.0 * 1024.0), firstFrameMs_);
+                  static_cast<double>(PeakMemoryBytes()) / (1024.0 * 1024.0), firstFrameMs_,
+                  Percentile(triangles_, 50), Percentile(instances_, 50));
     return text;
 }
 

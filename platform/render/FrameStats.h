@@ -12,6 +12,8 @@ class FrameStats {
     // `cpuSeconds` the part spent building it (before waiting or presenting).
     void Add(double frameSeconds, double cpuSeconds);
     void Clear();
+    // Records what one frame drew (all cameras together).
+    void AddDrawn(long long triangles, int instances);
     // Milliseconds from exec to the first presented frame (ExecClock.h).
     void SetFirstFrameMs(double ms) { firstFrameMs_ = ms; }
     double firstFrameMs() const { return firstFrameMs_; }
@@ -34,6 +36,8 @@ class FrameStats {
     std::vector<double> frames_;
     std::vector<double> cpu_;
     double firstFrameMs_ = -1;
+    std::vector<double> triangles_;
+    std::vector<double> instances_;
 };
 
 }  // namespace cd

@@ -1,5 +1,6 @@
 #include "platform/render/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <numbers>
@@ -54,14 +55,17 @@ class Builder {
     void Disc(float y, float r, float up) {
         glm::vec3 n(0, up, 0);
         uint16_t centre = Vertex({0, y, 0}, n);
-        for (int j = 0; j <= MeshBuilder::kSegments; ++j) {
-            float a = 2 * kPi * static_cast<float>(j) / MeshBuilder::kSegments;
+        for (int j = 0; j <= segments; ++j) {
+            float a = 2 * kPi * static_cast<float>(j) / static_cast<float>(segments);
             uint16_t i = Vertex({r * std::cos(a), y, r * std::sin(a)}, n);
             if (j > 0) Triangle(centre, static_cast<uint16_t>(i - 1), i);
         }
     }
 
     MeshData Take() { return std::move(mesh_); }
+
+    int segments = MeshBuilder::kSegments;  // round the round bodies
+    int rings = MeshBuilder::kRings;        // pole to pole
 
   private:
     MeshData mesh_;
@@ -88,13 +92,13 @@ MeshData Plane() {
 // Rings of a round body from top to bottom. Each ring is (polar angle, height
 // offset); a capsule splits the equator into two rings pushed apart.
 void RoundBody(Builder& b, float radius, const std::vector<std::pair<float, float>>& rings) {
-    const int seg = MeshBuilder::kSegments;
+    const int seg = b.segments;
     uint16_t previous = 0;
     for (size_t r = 0; r < rings.size(); ++r) {
         auto [theta, offset] = rings[r];
         uint16_t row = 0;
         for (int j = 0; j <= seg; ++j) {
-            float phi = 2 * kPi * static_cast<float>(j) / seg;
+            float phi = 2 * kPi * static_cast<float>(j) / static_cast<float>(seg);
             glm::vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta),
                         std::sin(theta) * std::sin(phi));
             uint16_t i = b.Vertex(n * radius + glm::vec3(0, offset, 0), n);
@@ -105,19 +109,17 @@ void RoundBody(Builder& b, float radius, const std::vector<std::pair<float, floa
     }
 }
 
-MeshData Sphere() {
-    Builder b;
+MeshData Sphere(Builder b) {
     std::vector<std::pair<float, float>> rings;
-    for (int k = 0; k <= MeshBuilder::kRings; ++k)
-        rings.push_back({kPi * static_cast<float>(k) / MeshBuilder::kRings, 0.0f});
+    for (int k = 0; k <= b.rings; ++k)
+        rings.push_back({kPi * static_cast<float>(k) / static_cast<float>(b.rings), 0.0f});
     RoundBody(b, 0.5f, rings);
     return b.Take();
 }
 
-MeshData Capsule() {
-    Builder b;
+MeshData Capsule(Builder b) {
     std::vector<std::pair<float, float>> rings;
-    const int half = MeshBuilder::kRings / 2;
+    const int half = b.rings / 2;
     for (int k = 0; k <= half; ++k)
         rings.push_back({kPi * 0.5f * static_cast<float>(k) / half, 0.5f});
     for (int k = 0; k <= half; ++k)
@@ -126,9 +128,8 @@ MeshData Capsule() {
     return b.Take();
 }
 
-MeshData Cylinder() {
-    Builder b;
-    const int seg = MeshBuilder::kSegments;
+MeshData Cylinder(Builder b) {
+    const int seg = b.segments;
     uint16_t top = 0, bottom = 0;
     for (float y : {1.0f, -1.0f}) {
         for (int j = 0; j <= seg; ++j) {
@@ -144,9 +145,8 @@ MeshData Cylinder() {
     return b.Take();
 }
 
-MeshData Cone() {
-    Builder b;
-    const int seg = MeshBuilder::kSegments;
+MeshData Cone(Builder b) {
+    const int seg = b.segments;
     // Side normals lean up by radius / height.
     for (int j = 0; j < seg; ++j) {
         float a0 = 2 * kPi * static_cast<float>(j) / seg;
@@ -193,20 +193,23 @@ MeshData Arrow() {
 
 }  // namespace
 
-MeshData MeshBuilder::Build(MeshKind kind) {
+MeshData MeshBuilder::Build(MeshKind kind, int segments, int rings) {
+    Builder b;
+    b.segments = std::max(3, segments);
+    b.rings = std::max(2, rings);
     switch (kind) {
         case MeshKind::Box:
             return Box();
         case MeshKind::Sphere:
-            return Sphere();
+            return Sphere(std::move(b));
         case MeshKind::Cylinder:
-            return Cylinder();
+            return Cylinder(std::move(b));
         case MeshKind::Capsule:
-            return Capsule();
+            return Capsule(std::move(b));
         case MeshKind::Plane:
             return Plane();
         case MeshKind::Cone:
-            return Cone();
+            return Cone(std::move(b));
         case MeshKind::Arrow:
             return Arrow();
         case MeshKind::Count:

@@ -30,7 +30,12 @@ class MeshBuilder {
     static constexpr int kSegments = 14;
     static constexpr int kRings = 8;
 
-    static MeshData Build(MeshKind kind);
+    // The far-away versions the renderer swaps in when a round body covers
+    // only a few pixels.
+    static constexpr int kFarSegments = 6;
+    static constexpr int kFarRings = 4;
+
+    static MeshData Build(MeshKind kind, int segments = kSegments, int rings = kRings);
 };
 
 }  // namespace cd

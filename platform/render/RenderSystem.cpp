@@ -57,6 +57,7 @@ void RenderSystem::Draw() {
         last_.triangles += s.triangles;
     }
     window_->EndScene();  // a scaled scene goes over the window; the UI follows
+    stats_.AddDrawn(last_.triangles, last_.instances);
 }
 
 void RenderSystem::Present() {

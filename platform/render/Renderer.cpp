@@ -235,6 +235,15 @@ Stretch StretchOf(const glm::mat4& m) {
     return {std::sqrt(hi), std::sqrt(a + b + c - hi - lo)};
 }
 
+// Below this width on screen (pixels) a sphere or capsule (the people, the
+// round crowns and clouds: the meshes of the most vertices) is drawn with its
+// far mesh of a few segments.
+constexpr float kFarPixels = 14.0f;
+
+bool IsRound(MeshKind kind) {
+    return kind == MeshKind::Sphere || kind == MeshKind::Capsule;
+}
+
 // Below this width on screen (pixels) a thing is left out: it would only
 // flicker in and out between pixels (in a 720-pixel view: a lamp post 270 m
 // away, a pedestrian's arm across two blocks).
@@ -299,7 +308,10 @@ bool Renderer::Init(bool gles) {
     instanceBuffer_ = instanceBuffers_[0];
 
     for (size_t k = 0; k < meshes_.size(); ++k) {
-        MeshData data = MeshBuilder::Build(static_cast<MeshKind>(k));
+        const auto kind = static_cast<MeshKind>(k % kKinds);
+        MeshData data = k < kKinds ? MeshBuilder::Build(kind)
+                                   : MeshBuilder::Build(kind, MeshBuilder::kFarSegments,
+                                                        MeshBuilder::kFarRings);
         GpuMesh& m = meshes_[k];
         glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vertexBuffer);
@@ -398,9 +410,9 @@ void Renderer::UploadInstances() {
                         staging_.data());
 }
 
-void Renderer::DrawBatch(MeshKind mesh, size_t first, size_t count) {
+void Renderer::DrawBatch(MeshKind mesh, bool far, size_t first, size_t count) {
     if (!count) return;
-    const GpuMesh& m = meshes_[static_cast<size_t>(mesh)];
+    const GpuMesh& m = meshes_[static_cast<size_t>(mesh) + (far ? kKinds : 0)];
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     // GL 3.3 / GLES 3.0 have no base instance, so the batch start moves the pointers.
@@ -540,8 +552,11 @@ void Renderer::DrawScene(const RenderCamera& camera, std::span<const DrawInstanc
         // A positive float's bits sort like the float; 29 of them are plenty for order.
         uint32_t bits = 0;
         std::memcpy(&bits, &distance2, sizeof bits);
-        opaqueKeys_.push_back(OrderOf(inst.mesh) << 61 | static_cast<uint64_t>(bits >> 2) << 32 |
-                              static_cast<uint64_t>(i));
+        // Draw slot (order of the kind, then near before far detail) in the
+        // top four bits; 28 bits of depth are plenty for the order.
+        const bool far = IsRound(inst.mesh) && near * near < kFarPixels * kFarPixels * distance2;
+        opaqueKeys_.push_back((OrderOf(inst.mesh) * 2 + (far ? 1 : 0)) << 60 |
+                              static_cast<uint64_t>(bits >> 3) << 32 | static_cast<uint64_t>(i));
     }
     std::sort(opaqueKeys_.begin(), opaqueKeys_.end());
     std::sort(translucent_.begin(), translucent_.end(),
@@ -575,8 +590,9 @@ void Renderer::DrawScene(const RenderCamera& camera, std::span<const DrawInstanc
     glFrontFace(GL_CW);  // see MeshBuilder: outward triangles are clockwise on screen
     SetLitUniforms(camera, env);
     for (size_t runStart = 0, i = 1; i <= opaque; ++i) {
-        if (i < opaque && opaqueKeys_[i] >> 61 == opaqueKeys_[runStart] >> 61) continue;
-        DrawBatch(kDrawOrder[opaqueKeys_[runStart] >> 61], runStart, i - runStart);
+        if (i < opaque && opaqueKeys_[i] >> 60 == opaqueKeys_[runStart] >> 60) continue;
+        const uint64_t slot = opaqueKeys_[runStart] >> 60;
+        DrawBatch(kDrawOrder[slot / 2], slot % 2 == 1, runStart, i - runStart);
         runStart = i;
     }
 
@@ -596,7 +612,8 @@ void Renderer::DrawScene(const RenderCamera& camera, std::span<const DrawInstanc
             if (i < translucent_.size() &&
                 translucent_[i].instance->mesh == translucent_[runStart].instance->mesh)
                 continue;
-            DrawBatch(translucent_[runStart].instance->mesh, opaque + runStart, i - runStart);
+            DrawBatch(translucent_[runStart].instance->mesh, false, opaque + runStart,
+                      i - runStart);
             runStart = i;
         }
     }

@@ -6,7 +6,8 @@
 //      frustum), and so is what would be under a pixel wide at its distance
 //      (small detail far away): vertex work is dear on a software rasteriser
 //   2. opaque instances, grouped by mesh kind and nearest first so hidden
-//      pixels fail the depth test early; the ground plane goes last
+//      pixels fail the depth test early; the ground plane goes last. Round
+//      bodies a few pixels wide use a far mesh of fewer segments
 //   3. the sky, behind everything (only where nothing was drawn): a dome
 //      coloured per vertex, so its pixels cost next to nothing
 //   4. translucent instances (alpha < 1), farthest first, depth-tested but
@@ -75,7 +76,7 @@ class Renderer {
         float colour[4];
     };
     void UploadInstances();
-    void DrawBatch(MeshKind mesh, size_t first, size_t count);
+    void DrawBatch(MeshKind mesh, bool far, size_t first, size_t count);
     void SetLitUniforms(const RenderCamera& camera, const RenderEnvironment& environment);
     void BuildSkyDome();
     void DrawSky(const RenderCamera& camera, const RenderEnvironment& environment);
@@ -85,7 +86,9 @@ class Renderer {
     ShaderProgram sky_;
     GLuint skyVao_ = 0, skyVertexBuffer_ = 0, skyIndexBuffer_ = 0;
     GLsizei skyIndexCount_ = 0;
-    std::array<GpuMesh, static_cast<size_t>(MeshKind::Count)> meshes_{};
+    // Each kind's mesh, then its far version (fewer segments round).
+    static constexpr size_t kKinds = static_cast<size_t>(MeshKind::Count);
+    std::array<GpuMesh, 2 * kKinds> meshes_{};
     // Instance data goes round a ring of buffers, so a frame never writes the
     // buffer the previous one may still be drawing from, and nothing is
     // reallocated once the ring has grown to the scene.

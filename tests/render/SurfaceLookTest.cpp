@@ -144,6 +144,21 @@ TEST_F(SurfaceLook, SmallThingsFarAwayAreLeftOut) {
     EXPECT_EQ(s.culled, 1);
 }
 
+TEST_F(SurfaceLook, FarPeopleAreDrawnWithFewerTriangles) {
+    auto cam = RenderCamera::LookAt({0, 1, 0}, {0, 1, 1}, 60, window().aspect(), 0.3f, 500);
+    const glm::vec4 shirt{0.2f, 0.5f, 0.9f, 1};
+    auto trianglesAt = [&](float z) {
+        std::vector<DrawInstance> person = {
+            Make(MeshKind::Capsule, {0, 1, z}, {0.6f, 0.9f, 0.6f}, shirt),
+            Make(MeshKind::Sphere, {0, 2.1f, z}, {0.5f, 0.5f, 0.5f}, shirt)};
+        DrawFrame(window(), cam, person, Flat());
+        EXPECT_EQ(window().renderer().stats().instances, 2) << "at " << z << " m";
+        return window().renderer().stats().triangles;
+    };
+    const long long near = trianglesAt(4), far = trianglesAt(30);
+    EXPECT_LT(far, near - 300) << "near " << near << ", far " << far;
+}
+
 TEST_F(SurfaceLook, ARenderScaleDrawsTheSceneSmallerAndTheUiSharp) {
     const glm::vec4 red{0.9f, 0.1f, 0.1f, 1};
     std::vector<DrawInstance> scene = {Make(MeshKind::Box, {0, 0, 6}, {2, 2, 2}, red)};
