@@ -134,10 +134,11 @@ def roads():
 
 def lamp(name, x, z, yaw):
     # A post 6 m tall with its head reaching 0.6 m out over the road (yaw
-    # turns +z towards the road).
+    # turns +z towards the road). Posts and trunks are square: at 15 to 30 cm
+    # nobody sees the corners, and a box is a third of a cylinder's vertices.
     return {"name": name, "position": [r(x), 0, r(z)], "rotation": [0, yaw, 0], "children": [
-        {"name": "Post", "position": [0, 3, 0], "scale": [0.14, 3, 0.14],
-         "components": [{"component": "MeshRenderer", "mesh": "Cylinder",
+        {"name": "Post", "position": [0, 3, 0], "scale": [0.14, 6, 0.14],
+         "components": [{"component": "MeshRenderer", "mesh": "Box",
                          "color": [0.30, 0.31, 0.33, 1]}]},
         {"name": "Head", "position": [0, 6.0, 0.45], "scale": [0.36, 0.18, 1.1],
          "components": [{"component": "MeshRenderer", "mesh": "Box",
@@ -146,8 +147,8 @@ def lamp(name, x, z, yaw):
 
 def street_tree(name, x, z, height):
     return {"name": name, "position": [r(x), 0, r(z)], "children": [
-        {"name": "Trunk", "position": [0, 1.1, 0], "scale": [0.28, 1.1, 0.28],
-         "components": [{"component": "MeshRenderer", "mesh": "Cylinder",
+        {"name": "Trunk", "position": [0, 1.1, 0], "scale": [0.28, 2.2, 0.28],
+         "components": [{"component": "MeshRenderer", "mesh": "Box",
                          "color": [0.45, 0.32, 0.22, 1]}]},
         {"name": "Crown", "position": [0, 2.2 + height / 2, 0], "scale": [2.4, height, 2.4],
          "components": [{"component": "MeshRenderer", "mesh": "Cone",
@@ -259,6 +260,20 @@ def tower():
     ]}
 
 
+def dump(obj, depth):
+    """One object a line, children indented under their parent: the file
+    stays small to parse and its diffs stay readable."""
+    pad = " " * depth
+    kids = obj.get("children")
+    if not kids:
+        return pad + json.dumps(obj, separators=(", ", ": "))
+    head = {k: v for k, v in obj.items() if k != "children"}
+    text = json.dumps(head, separators=(", ", ": "))[:-1]
+    text = pad + text + (", " if head else "") + '"children": [\n'
+    text += ",\n".join(dump(k, depth + 1) for k in kids)
+    return text + "\n" + pad + "]}"
+
+
 def main():
     rng = Lcg(20261223)
     city = {"name": "City", "children": [ground(), roads(), blocks(rng), walls(), tower(),
@@ -266,8 +281,7 @@ def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     path = os.path.join(root, "assets", "prefabs", "city.json")
     with open(path, "w") as f:
-        json.dump(city, f, indent=1, separators=(",", ": "))
-        f.write("\n")
+        f.write(dump(city, 0) + "\n")
     print("wrote " + os.path.relpath(path, os.getcwd()), file=sys.stderr)
 
 
