@@ -3,6 +3,7 @@
 // shop's purse.
 #include "menus/MenuTypes.h"
 #include "menus/SoundController.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "tests/economy/EconomyFixture.h"
 
@@ -199,11 +200,18 @@ TEST_F(ShopTest, OpenShopHidesTheMenuBelowItsStudioAndGivesItBack) {
     Open("WalletShop");
     auto* menu = Find("Menu")->GetComponent<Canvas>();
     auto* wallet = Find("CashWallet")->GetComponent<Canvas>();
+    auto* city = world.CreateObject("MenuCamera")->AddComponent<Camera>();
     Find(kShop)->SetActive(true);
     EXPECT_FALSE(menu->enabled());
     EXPECT_TRUE(wallet->enabled());  // the cash panel and popup show over the shop
+    // The studio fills the window: the menu's view of the city is not drawn.
+    EXPECT_FALSE(city->enabled());
+    auto drawing = Camera::Drawing();
+    ASSERT_EQ(drawing.size(), 1u);
+    EXPECT_EQ(drawing[0]->gameObject()->Path(), "VehicleShop/Showroom/Camera");
     Click("VehicleShop/TopBar/Back");
     EXPECT_TRUE(menu->enabled());
+    EXPECT_TRUE(city->enabled());
     // A scene load with the shop open leaves no canvas switched off.
     Find(kShop)->SetActive(true);
     ASSERT_TRUE(world.LoadSceneNow(Scene("LaterScene")));
