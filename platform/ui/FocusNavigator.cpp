@@ -15,19 +15,6 @@
 namespace cd {
 namespace {
 
-bool NavigationOn(const Canvas* canvas) {
-    if (!canvas) return false;
-    switch (canvas->navigation) {
-        case Canvas::Navigation::Always:
-            return true;
-        case Canvas::Navigation::WhilePaused:
-            return Time::timeScale == 0;
-        case Canvas::Navigation::Off:
-            return false;
-    }
-    return false;
-}
-
 // The nearest shown panel above the button, else its canvas.
 GameObject* GroupOf(GameObject* g) {
     for (GameObject* p = g->parent(); p; p = p->parent()) {
@@ -62,13 +49,36 @@ void FocusNavigator::Clear() {
     stickX_ = stickY_ = 0;
 }
 
+bool FocusNavigator::TakesInput(const Canvas* canvas) const {
+    if (!canvas) return false;
+    switch (canvas->navigation) {
+        case Canvas::Navigation::Always:
+            return true;
+        case Canvas::Navigation::WhilePaused:
+            return Time::timeScale == 0 ||
+                   std::find(modal_.begin(), modal_.end(), canvas) != modal_.end();
+        case Canvas::Navigation::Off:
+            return false;
+    }
+    return false;
+}
+
 void FocusNavigator::Collect(const UiSystem& ui) {
     candidates_.clear();
     reachable_.clear();
+    modal_.clear();
     const Vector2 screen = ui.screenSize();
     rowHeight_ = std::max(8.0f, screen.y / 24);
+    // A shown panel over the whole screen (not the canvas itself) holds its canvas.
     for (const UiElement& e : ui.lastLayout()) {
-        if (!e.button || !e.button->interactable || !NavigationOn(e.canvas)) continue;
+        if (!e.canvas || e.canvas->navigation != Canvas::Navigation::WhilePaused) continue;
+        if (!e.catchesPointer || e.button || e.object == e.canvas->gameObject()) continue;
+        if (e.screen.min.x <= 0.5f && e.screen.min.y <= 0.5f && e.screen.max.x >= screen.x - 0.5f &&
+            e.screen.max.y >= screen.y - 0.5f)
+            modal_.push_back(e.canvas);
+    }
+    for (const UiElement& e : ui.lastLayout()) {
+        if (!e.button || !e.button->interactable || !TakesInput(e.canvas)) continue;
         const Vector2 c = e.screen.Centre();
         if (c.x < 0 || c.y < 0 || c.x > screen.x || c.y > screen.y) continue;
         if (ui.ButtonAt(c) != e.button) continue;  // covered by something on top

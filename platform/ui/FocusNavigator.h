@@ -10,9 +10,10 @@
 //
 // Reachable buttons are the enabled, interactable buttons whose centre is on
 // the screen and would take a click there (not covered by a shown panel), on
-// a canvas whose `navigation` allows it now (Always, or WhilePaused at time
-// scale 0). When the focused button stops being reachable, or a new panel
-// comes up on top, the focus starts again on that panel: its `firstFocus`
+// a canvas whose `navigation` allows it now: Always, or WhilePaused while the
+// game stands (time scale 0) or a shown panel covers the whole screen (a
+// result screen, whose count-up runs the game again behind it). When the focused button stops being
+// reachable, or a new panel comes up on top, the focus starts again on that panel: its `firstFocus`
 // button, else its first button in reading order. The focus is drawn as a
 // bright frame by UiSystem. Inputs are edges (a key going down, the stick
 // crossing from rest past half-way), so a held key moves one step.
@@ -25,6 +26,7 @@
 namespace cd {
 
 class Button;
+class Canvas;
 class UiSystem;
 
 class FocusNavigator {
@@ -43,6 +45,8 @@ class FocusNavigator {
     Button* focused() const { return focused_.get(); }
     // Every reachable button this frame, in drawing order.
     const std::vector<Button*>& reachable() const { return reachable_; }
+    // The keyboard and gamepad act on `canvas` this frame (set by Update).
+    bool TakesInput(const Canvas* canvas) const;
     void Clear();
 
   private:
@@ -58,6 +62,7 @@ class FocusNavigator {
     std::vector<const Candidate*> ReadingOrder() const;
 
     std::vector<Candidate> candidates_;
+    std::vector<const Canvas*> modal_;  // WhilePaused canvases under a full-screen panel
     std::vector<Button*> reachable_;
     Ref<Button> focused_;
     Ref<GameObject> topGroup_;

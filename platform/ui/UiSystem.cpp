@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Time.h"
 #include "platform/input/InputDevices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -198,9 +197,7 @@ void UiSystem::PressShortcuts() {
         if (!b || b->shortcut != "Escape" || !b->interactable) continue;
         // A button under a shown panel is not the one the player sees.
         if (ButtonAt(it->screen.Centre()) != b) continue;
-        if (!key &&
-            !(it->canvas && it->canvas->navigation != Canvas::Navigation::Off &&
-              (it->canvas->navigation == Canvas::Navigation::Always || Time::timeScale == 0)))
+        if (!key && !focus_.TakesInput(it->canvas))
             continue;  // pad B drives (handbrake) where the canvas takes no navigation
         b->Click();
         return;
@@ -211,8 +208,8 @@ void UiSystem::FrameBegin() {
     GUI::BeginFrame();
     Layout();
     RoutePointers();
-    PressShortcuts();
     focus_.Update(*this);
+    PressShortcuts();
 
     // Looks: hovered under the mouse (with a window), pressed while captured.
     for (auto& r : marked_)

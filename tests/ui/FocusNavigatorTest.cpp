@@ -142,7 +142,15 @@ TEST_F(FocusNavigation, ACanvasNavigatedWhilePausedIgnoresKeysWhilePlaying) {
     EXPECT_EQ(Focused(), "B");
     Press(SDL_SCANCODE_RETURN);
     EXPECT_EQ(ClickProbe::calls, std::vector<std::string>{"Probe.HitWith 2"});
+
+    // A result screen over the whole canvas takes the keys even while the
+    // game runs behind it again.
     Time::timeScale = 1;
+    At("Menu/Dialog")->SetActive(true);
+    Frame();
+    EXPECT_EQ(Focused(), "Yes");
+    PressPad(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_EQ(ClickProbe::calls.back(), "Probe.HitWith 6");
 }
 
 }  // namespace
