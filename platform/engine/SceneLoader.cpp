@@ -102,13 +102,23 @@ bool SceneLoader::LoadObject(const Json& jin, const std::string& file, const std
         return LoadObjects(doc["objects"], inc, "/objects", parent, made, depth + 1);
     }
 
-    Json j = jin;
+    // A plain entry is read where it stands; a prefab entry is its prefab's
+    // object with the entry's keys merged over it.
+    const Json* entry = &jin;
+    Json merged;
     std::string srcFile = file, srcPointer = pointer;
     if (jin.contains("prefab")) {
         if (!jin["prefab"].is_string()) return Fail(file, pointer + "/prefab", "expected a file");
         const std::string pf = jin["prefab"].get<std::string>();
-        Json doc;
-        if (!ReadFile(ResolvePath(pf), doc, pf)) return false;
+        // Each prefab file is parsed once a load, however many objects use it.
+        const std::string path = ResolvePath(pf);
+        auto cached = prefabs_.find(path);
+        if (cached == prefabs_.end()) {
+            Json parsed;
+            if (!ReadFile(path, parsed, pf)) return false;
+            cached = prefabs_.emplace(path, std::move(parsed)).first;
+        }
+        const Json& doc = cached->second;
         Json base = doc;
         if (doc.is_object() && doc.contains("objects")) {
             if (!doc["objects"].is_array() || doc["objects"].size() != 1)
@@ -140,10 +150,12 @@ bool SceneLoader::LoadObject(const Json& jin, const std::string& file, const std
                 base[k] = v;
             }
         }
-        j = std::move(base);
+        merged = std::move(base);
+        entry = &merged;
         srcFile = pf + " (prefab at " + file + ": " + pointer + ")";
         srcPointer = "";
     }
+    const Json& j = *entry;
 
     std::string name = "GameObject";
     if (j.contains("name")) {

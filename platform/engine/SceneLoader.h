@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Reflection.h"
@@ -73,6 +74,9 @@ class SceneLoader {
     std::vector<Pending> fixupWhere_;
     std::vector<GameObject*> roots_;
     std::string error_;
+    // Prefab files parsed during this loader's load, by path (a loader is
+    // made for one load, so they go with it).
+    std::unordered_map<std::string, Json> prefabs_;
 };
 
 }  // namespace cd
