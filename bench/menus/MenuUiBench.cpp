@@ -1,7 +1,7 @@
 // The UI of the game's menu scene per frame, headless: the layout, pointer
 // routing, keyboard and gamepad focus (the reachable buttons and their hit
 // tests) of the main menu, and of the level selection with its 14 buttons
-// over it.
+// over it; and the layout alone, for the share of the focus.
 #include <benchmark/benchmark.h>
 
 #include "app/GameTypes.h"
@@ -13,53 +13,45 @@
 
 namespace {
 
-void BM_MenuUiFrame(benchmark::State& state) {
-    cd::Time::Reset();
-    cd::SettingsStore::SetCurrent(cd::SettingsStore::OpenInMemory());
-    cd::Constants::ResetRunState();
-    cd::Constants::storyFlag = false;
-    cd::RegisterAllTypes();
+// The menu scene after its first frames, with the level selection open or not.
+struct Menu {
     cd::World world;
     cd::UiSystem ui;
-    world.AddSystem(&ui);
-    world.SetAssetsDir(CITYDRIVE_ASSETS_DIR);
-    if (!world.LoadSceneNow("MainMenu")) {
-        state.SkipWithError("MainMenu did not load");
-        return;
+    bool loaded = false;
+
+    explicit Menu(bool levelSelection) {
+        cd::Time::Reset();
+        cd::SettingsStore::SetCurrent(cd::SettingsStore::OpenInMemory());
+        cd::Constants::ResetRunState();
+        cd::Constants::storyFlag = false;
+        cd::RegisterAllTypes();
+        world.AddSystem(&ui);
+        world.SetAssetsDir(CITYDRIVE_ASSETS_DIR);
+        loaded = world.LoadSceneNow("MainMenu");
+        if (!loaded) return;
+        world.Frame(0.02f);
+        if (levelSelection) world.Find("Menu/LevelSelection")->SetActive(true);
+        world.Frame(0.02f);
     }
-    world.Frame(0.02f);
-    if (state.range(0) == 1) world.Find("Menu/LevelSelection")->SetActive(true);
-    world.Frame(0.02f);
+    ~Menu() { world.RemoveSystem(&ui); }
+};
+
+void BM_MenuUiFrame(benchmark::State& state) {
+    Menu menu(state.range(0) == 1);
+    if (!menu.loaded) return state.SkipWithError("MainMenu did not load");
     for (auto _ : state)
-        ui.FrameBegin();
+        menu.ui.FrameBegin();
     state.SetLabel(state.range(0) == 1 ? "level selection" : "main menu");
-    state.counters["reachable"] = static_cast<double>(ui.focus().reachable().size());
-    state.counters["elements"] = static_cast<double>(ui.lastLayout().size());
-    world.RemoveSystem(&ui);
+    state.counters["reachable"] = static_cast<double>(menu.ui.focus().reachable().size());
+    state.counters["elements"] = static_cast<double>(menu.ui.lastLayout().size());
 }
 BENCHMARK(BM_MenuUiFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The layout alone, for the share of the focus in the frame above.
 void BM_MenuUiLayoutOnly(benchmark::State& state) {
-    cd::Time::Reset();
-    cd::SettingsStore::SetCurrent(cd::SettingsStore::OpenInMemory());
-    cd::Constants::ResetRunState();
-    cd::Constants::storyFlag = false;
-    cd::RegisterAllTypes();
-    cd::World world;
-    cd::UiSystem ui;
-    world.AddSystem(&ui);
-    world.SetAssetsDir(CITYDRIVE_ASSETS_DIR);
-    if (!world.LoadSceneNow("MainMenu")) {
-        state.SkipWithError("MainMenu did not load");
-        return;
-    }
-    world.Frame(0.02f);
-    world.Find("Menu/LevelSelection")->SetActive(true);
-    world.Frame(0.02f);
+    Menu menu(true);
+    if (!menu.loaded) return state.SkipWithError("MainMenu did not load");
     for (auto _ : state)
-        benchmark::DoNotOptimize(ui.Layout().size());
-    world.RemoveSystem(&ui);
+        benchmark::DoNotOptimize(menu.ui.Layout().size());
 }
 BENCHMARK(BM_MenuUiLayoutOnly)->Unit(benchmark::kMicrosecond);
 
