@@ -210,7 +210,7 @@ void Minimap::Draw(UiRenderer& ui, const Frame& f) const {
                     c + glm::vec2(-0.75f * a, 0.8f * a), {0.85f, 0.88f, 0.92f, 1});
     ui.StrokeCircle(c, r, {0.95f, 0.95f, 0.97f, 0.9f}, 2.5f * scale);
     // North on the rim.
-    const glm::vec2 n = at(f.north * 0.86f);
+    const glm::vec2 n = at(f.north);
     ui.FillCircle(n, 9.f * scale, {0.85f, 0.22f, 0.2f, 0.95f});
     TextStyle style;
     style.size = 13.f * scale;
