@@ -2,6 +2,7 @@
 
 #include "menus/LevelSelectionScript.h"
 #include "menus/MenusManager.h"
+#include "menus/RUMGController.h"
 #include "menus/SettingsScript.h"
 #include "menus/SoundController.h"
 #include "menus/SplashScript.h"
@@ -14,6 +15,7 @@ void RegisterMenuTypes() {
     SplashScript::Register();
     MenusManager::Register();
     LevelSelectionScript::Register();
+    RUMGController::Register();
 }
 
 }  // namespace cd
