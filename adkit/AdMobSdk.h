@@ -5,9 +5,10 @@
 // loaded with an ad request, each reporting back through its events.
 //
 // Events are delivered on the main thread at the start of a frame
-// (AdNetworks::Poll), never from inside the call that caused them. An ad
-// object that is gone by then simply gets nothing. Handlers are plain
-// function slots: assigning replaces, an empty slot is detached.
+// (AdNetworks::Poll), never from inside the call that caused them; an ad
+// object is kept until its last event is delivered, also when the game has
+// already made the next one. Handlers are plain function slots: assigning
+// replaces, an empty slot is detached.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -42,13 +42,13 @@ class AdNetworks {
     static size_t PendingEvents();
 
     // Posts a call of one of an ad object's handler slots, made when the
-    // event is delivered: an object gone by then, or a slot emptied, gets
-    // nothing.
+    // event is delivered with the slot as it is then (an emptied slot gets
+    // nothing). The event holds the object until then, as a network's SDK
+    // holds an ad it still reports about.
     template <class Ad, class Base, class Slot, class... Args>
     static void PostSlot(const std::shared_ptr<Ad>& ad, Slot Base::*slot, Args... args) {
-        Post([weak = std::weak_ptr<Ad>(ad), slot, args...] {
-            if (auto a = weak.lock())
-                if (auto handler = (*a).*slot) handler(args...);
+        Post([ad, slot, args...] {
+            if (auto handler = (*ad).*slot) handler(args...);
         });
     }
 };

@@ -250,12 +250,23 @@ class DesktopBannerView : public AdMobBannerView,
         GameObject* g = strip_.get();
         if (visible && g == nullptr && g_state) {
             if (GameObject* root = g_state->BannerRoot()) {
-                g = TestAdWidgets::Banner(root, network_, unit_, SizeOf(size_), AnchorOf(position_),
+                g = TestAdWidgets::Banner(root, ObjectName(), network_, unit_, SizeOf(size_),
+                                          AnchorOf(position_),
                                           size_ == AdMobAdSize::MediumRectangle);
                 strip_ = g;
             }
         }
         if (g) g->SetActive(visible);
+    }
+
+    // "AdMobBanner_Top", "AdMobNativeRect_BottomLeft", "UnityBanner_Bottom".
+    std::string ObjectName() const {
+        static const char* kPositions[] = {"Top",        "Bottom",      "TopLeft", "TopRight",
+                                           "BottomLeft", "BottomRight", "Center"};
+        std::string kind = network_.rfind("Unity", 0) == 0         ? "UnityBanner"
+                           : size_ == AdMobAdSize::MediumRectangle ? "AdMobNativeRect"
+                                                                   : "AdMobBanner";
+        return kind + "_" + kPositions[static_cast<int>(position_)];
     }
 
     std::string network_, unit_;
@@ -288,10 +299,9 @@ class DesktopInterstitial : public AdMobInterstitialAd,
     bool IsLoaded() const override { return loaded_; }
     void Show() override {
         if (!loaded_ || !g_state || DesktopAdNetworks::failShows) return;
-        std::weak_ptr<DesktopInterstitial> weak = weak_from_this();
-        if (!g_state->Open(false, "AdMob interstitial", unit_, {}, [weak](bool) {
-                if (auto self = weak.lock())
-                    AdNetworks::PostSlot(self, &AdMobInterstitialAd::OnAdClosed);
+        auto self = shared_from_this();
+        if (!g_state->Open(false, "AdMob interstitial", unit_, {}, [self](bool) {
+                AdNetworks::PostSlot(self, &AdMobInterstitialAd::OnAdClosed);
             }))
             return;
         loaded_ = false;
@@ -333,17 +343,15 @@ class DesktopRewarded : public AdMobRewardedAd,
                                  std::string("Test ad failed to show"));
             return;
         }
-        std::weak_ptr<DesktopRewarded> weak = self;
+        // The ad on screen is held until it closes: the game may already have
+        // asked for the next one, and this one still reports to its handlers.
         const bool opened = g_state->Open(
             true, "AdMob rewarded video", unit_,
-            [weak] {
-                if (auto s = weak.lock())
-                    AdNetworks::PostSlot(s, &AdMobRewardedAd::OnUserEarnedReward,
-                                         AdMobReward{"Reward", 1});
+            [self] {
+                AdNetworks::PostSlot(self, &AdMobRewardedAd::OnUserEarnedReward,
+                                     AdMobReward{"Reward", 1});
             },
-            [weak](bool) {
-                if (auto s = weak.lock()) AdNetworks::PostSlot(s, &AdMobRewardedAd::OnAdClosed);
-            });
+            [self](bool) { AdNetworks::PostSlot(self, &AdMobRewardedAd::OnAdClosed); });
         if (!opened) {
             AdNetworks::PostSlot(self, &AdMobRewardedAd::OnAdFailedToShow,
                                  std::string("Another ad is showing"));

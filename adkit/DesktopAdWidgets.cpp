@@ -136,12 +136,13 @@ TestAdWidgets::FullScreen TestAdWidgets::Rewarded(GameObject* root, const std::s
     return w;
 }
 
-GameObject* TestAdWidgets::Banner(GameObject* root, const std::string& network,
-                                  const std::string& unit, Vector2 size, Vector2 anchor, bool box) {
+GameObject* TestAdWidgets::Banner(GameObject* root, const std::string& name,
+                                  const std::string& network, const std::string& unit, Vector2 size,
+                                  Vector2 anchor, bool box) {
     const bool spanning = size.x >= 1280;
-    GameObject* g = spanning ? Rect(root, network, {0, anchor.y}, {1, anchor.y}, {0.5f, anchor.y},
+    GameObject* g = spanning ? Rect(root, name, {0, anchor.y}, {1, anchor.y}, {0.5f, anchor.y},
                                     {0, 0}, {0, size.y})
-                             : Rect(root, network, anchor, anchor, anchor, {0, 0}, size);
+                             : Rect(root, name, anchor, anchor, anchor, {0, 0}, size);
     auto* panel = g->AddComponent<Panel>();
     panel->color = box ? Color{0.96f, 0.97f, 0.99f, 0.97f} : Color{0.98f, 0.93f, 0.70f, 0.97f};
     panel->cornerRadius = 4;

@@ -50,10 +50,10 @@ class TestAdWidgets {
                                    const std::string& unit);
     static FullScreen Rewarded(GameObject* root, const std::string& network,
                                const std::string& unit);
-    // A banner strip (or the native rectangle's box) of `size` canvas units
-    // at the anchor (also its pivot).
-    static GameObject* Banner(GameObject* root, const std::string& network, const std::string& unit,
-                              Vector2 size, Vector2 anchor, bool box);
+    // A banner strip (or the native rectangle's box) named `name`, of `size`
+    // canvas units at the anchor (also its pivot).
+    static GameObject* Banner(GameObject* root, const std::string& name, const std::string& network,
+                              const std::string& unit, Vector2 size, Vector2 anchor, bool box);
     // An alert box with `message` and OK over the whole window under `root`;
     // OK closes it (DesktopAlertBox).
     static GameObject* Alert(GameObject* root, const std::string& message);
