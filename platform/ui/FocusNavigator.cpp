@@ -82,7 +82,7 @@ void FocusNavigator::Collect(const UiSystem& ui) {
         const Vector2 c = e.screen.Centre();
         if (c.x < 0 || c.y < 0 || c.x > screen.x || c.y > screen.y) continue;
         if (ui.ButtonAt(c) != e.button) continue;  // covered by something on top
-        candidates_.push_back({e.button, c, GroupOf(e.object)});
+        candidates_.push_back({e.button, c, e.screen.Size() * 0.5f, GroupOf(e.object)});
         reachable_.push_back(e.button);
     }
 }
@@ -171,12 +171,16 @@ void FocusNavigator::Apply(Move move) {
         focused_.reset(order[static_cast<size_t>(i)]->button);
         return;
     }
-    // The nearest button in the direction, straying sideways counting double.
+    // The nearest button in the direction: first among those in the beam of
+    // the focused one (overlapping it across the direction), else anywhere
+    // ahead with straying sideways counting double.
+    const bool across = move == Move::Left || move == Move::Right;
     const Vector2 dir = move == Move::Left    ? Vector2(-1, 0)
                         : move == Move::Right ? Vector2(1, 0)
                         : move == Move::Up    ? Vector2(0, -1)
                                               : Vector2(0, 1);  // screen y runs down
     const Candidate* best = nullptr;
+    bool bestInBeam = false;
     float bestScore = std::numeric_limits<float>::max();
     for (const auto& c : candidates_) {
         if (&c == from) continue;
@@ -184,9 +188,12 @@ void FocusNavigator::Apply(Move move) {
         const float along = v.x * dir.x + v.y * dir.y;
         if (along < 1) continue;
         const float aside = std::fabs(v.x * dir.y - v.y * dir.x);
-        const float score = along + 2 * aside;
-        if (score < bestScore) {
+        const float reach = across ? from->half.y + c.half.y : from->half.x + c.half.x;
+        const bool inBeam = aside < reach;
+        const float score = inBeam ? along : along + 2 * aside;
+        if ((inBeam && !bestInBeam) || (inBeam == bestInBeam && score < bestScore)) {
             bestScore = score;
+            bestInBeam = inBeam;
             best = &c;
         }
     }

@@ -2,7 +2,8 @@
 // FocusNavigator: menus without a mouse. It keeps one focused Button among
 // the buttons a player could press right now and moves or presses it from
 // the keyboard and the gamepad:
-//   arrows, d-pad, left stick   the nearest button in that direction
+//   arrows, d-pad, left stick   the nearest button in that direction, first
+//                               among those level with the focused one
 //   Tab / Shift+Tab             the next / previous button in reading order
 //                               (wrapping)
 //   Enter, pad A                presses the focused button
@@ -53,6 +54,7 @@ class FocusNavigator {
     struct Candidate {
         Button* button;
         Vector2 centre;
+        Vector2 half;       // half the size, pixels
         GameObject* group;  // the panel (or canvas) the button sits in
     };
     void Collect(const UiSystem& ui);

@@ -24,6 +24,7 @@
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
+#include "platform/input/InputDevices.h"
 #include "platform/services/AppServices.h"
 #include "platform/services/DevLog.h"
 #include "platform/store/SettingsStore.h"
@@ -68,6 +69,7 @@ class MenuFixture : public ::testing::Test {
         world.AddSystem(&ui);
     }
     void TearDown() override {
+        InputDevices::Reset();
         world.RemoveSystem(&ui);
         SoundController::instance = nullptr;
         AudioSystem::Shutdown();
@@ -130,6 +132,23 @@ class MenuFixture : public ::testing::Test {
     }
     static bool Asked(const std::string& placement) {
         return Logged("PlaceholderName " + placement + " ");
+    }
+
+    // One frame in which the keyboard pressed `key`, then one in which it let go.
+    void PressKey(SDL_Scancode key) {
+        for (bool down : {true, false}) {
+            SDL_Event e{};
+            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.keysym.scancode = key;
+            InputDevices::BeginFrame();
+            InputDevices::HandleEvent(e);
+            InputDevices::Update(0.02f);
+            world.Frame(0.02f);
+        }
+    }
+    std::string Focused() const {
+        Button* b = ui.focus().focused();
+        return b ? b->gameObject()->name : "";
     }
 
     World world;

@@ -270,5 +270,33 @@ TEST_F(MenuFlow, WithoutTheToolkitTheSplashStillLoadsTheMenu) {
     EXPECT_FALSE(Logged(" splash working"));
 }
 
+TEST_F(MenuFlow, TheMenuPlaysWithTheKeyboardAlone) {
+    Menu();
+    Frames(1);
+    EXPECT_EQ(Focused(), "Play");
+    PressKey(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(Focused(), "Help") << "the nearest button below, level with Play";
+    PressKey(SDL_SCANCODE_UP);
+    PressKey(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(Active("Menu/ModeSelection"));
+    EXPECT_EQ(Focused(), "Levels");
+    PressKey(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(Active("Menu/LevelSelection"));
+    EXPECT_EQ(Focused(), "Level1");
+    PressKey(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(Focused(), "Right") << "locked levels are passed over";
+    PressKey(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(Active("Menu/LevelSelection"));
+    PressKey(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(Active("Menu/ModeSelection"));
+    // Escape on the main menu asks whether to quit; Escape again stays.
+    PressKey(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(Active("Menu/Exit"));
+    EXPECT_EQ(Focused(), "No");
+    PressKey(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(Active("Menu/Exit"));
+    EXPECT_FALSE(AppServices::QuitRequested());
+}
+
 }  // namespace
 }  // namespace cd::test
