@@ -120,8 +120,9 @@ TEST_F(MenuFlow, MainMenuButtonsOpenTheirPanelsAndOtherNumbersOnlyClick) {
     const Case cases[] = {
         {"Menu/MainMenu/Exit", "Menu/Exit", none},
         {"Menu/MainMenu/Settings", "Menu/Settings", Name(LumoAnalyticsEvent::SettingsBtn)},
-        {"Menu/MainMenu/MoreGames", "Menu/MoreGames", Name(LumoAnalyticsEvent::MoreGamesBtn)},
-        {"Menu/MainMenu/RateUs", "Menu/RateUs", Name(LumoAnalyticsEvent::RateUsBtn)},
+        {"Menu/MainMenu/MoreGames", "StorePrompts/MoreGames",
+         Name(LumoAnalyticsEvent::MoreGamesBtn)},
+        {"Menu/MainMenu/RateUs", "StorePrompts/RateUs", Name(LumoAnalyticsEvent::RateUsBtn)},
         {"Menu/MainMenu/Help", "Menu/Help", Name(LumoAnalyticsEvent::HelpBtn)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -136,9 +137,9 @@ TEST_F(MenuFlow, MainMenuButtonsOpenTheirPanelsAndOtherNumbersOnlyClick) {
         Find(c.panel)->SetActive(false);
     }
 
-    const char* panels[] = {"Menu/Exit",   "Menu/Settings",       "Menu/MoreGames",
-                            "Menu/RateUs", "Menu/Help",           "Menu/ModeSelection",
-                            "Menu/Story",  "Menu/LevelSelection", "Menu/Loading"};
+    const char* panels[] = {"Menu/Exit",           "Menu/Settings",       "StorePrompts/MoreGames",
+                            "StorePrompts/RateUs", "Menu/Help",           "Menu/ModeSelection",
+                            "Menu/Story",          "Menu/LevelSelection", "Menu/Loading"};
     for (int btnNo : {0, 7}) {
         SCOPED_TRACE(btnNo);
         AnalyticsServices::ClearSentEvents();
@@ -234,8 +235,8 @@ TEST_F(MenuFlow, ClosingAPanelClicksAndHidesIt) {
 TEST_F(MenuFlow, RateUsOpensTheGamesStorePage) {
     Menu();
     Click("Menu/MainMenu/RateUs");
-    Click("Menu/RateUs/Box/Yes");
-    EXPECT_FALSE(Active("Menu/RateUs"));
+    Click("StorePrompts/RateUs/Box/Yes");
+    EXPECT_FALSE(Active("StorePrompts/RateUs"));
     ASSERT_EQ(AppServices::OpenedURLs().size(), 1u);
     EXPECT_EQ(AppServices::OpenedURLs()[0], "market://details?id=org.citydrive.game");
 }
