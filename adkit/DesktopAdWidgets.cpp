@@ -154,7 +154,7 @@ GameObject* TestAdWidgets::Banner(GameObject* root, const std::string& name,
         auto* t = Label(g, "Title", "Test ad", 40, {0.5f, 0.5f}, {0, 60}, {w - 20, 50}, ink);
         t->fontStyle = Text::FontStyle::Bold;
         Label(g, "Network", network, 22, {0.5f, 0.5f}, {0, 10}, {w - 20, 32}, ink);
-        Label(g, "Unit", unit, 15, {0.5f, 0.5f}, {0, -30}, {w - 16, 40}, ink);
+        Label(g, "Unit", unit, 12, {0.5f, 0.5f}, {0, -30}, {w - 12, 40}, ink);
     } else {
         auto* t =
             Label(g, "Title", "Test ad · " + network, 18, {0.5f, 0.5f}, {0, 10}, {w - 12, 24}, ink);

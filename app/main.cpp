@@ -252,6 +252,8 @@ int main(int argc, char** argv) {
         cd::ScriptRunner runner(world, hooks, opt.frameDt, std::cout, std::cerr);
         const int code = runner.RunFile(opt.script);
         world.Quit();
+        // With the window, the frame times of the script's frames.
+        if (opt.bench) std::cout << view->BenchReport() << "\n";
         return code;
     }
 
