@@ -1,8 +1,10 @@
 #include "app/ScriptRunner.h"
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -16,7 +18,12 @@
 namespace cd {
 namespace {
 
+using namespace std::string_literals;
+
 constexpr double kFloatTolerance = 1e-4;
+// The longest `wait`: a day of game time is more than any script needs, and
+// keeps the frame count far inside 64 bits at any frame length.
+constexpr double kMaxWaitSeconds = 86400;
 
 bool IsInteger(const std::string& s) {
     if (s.empty()) return false;
@@ -27,11 +34,23 @@ bool IsInteger(const std::string& s) {
     return true;
 }
 
+// The value of an integer word; false when it is no integer or does not fit
+// 64 bits (`tooBig` tells which).
+bool ToInteger(const std::string& s, long long& out, bool& tooBig) {
+    tooBig = false;
+    if (!IsInteger(s)) return false;
+    const char* first = s.data() + (s[0] == '+' ? 1 : 0);
+    const auto [ptr, ec] = std::from_chars(first, s.data() + s.size(), out);
+    if (ec == std::errc::result_out_of_range) return tooBig = true, false;
+    return ec == std::errc() && ptr == s.data() + s.size();
+}
+
+// A finite real number word (1e300 is one; 1e400, inf and nan are not).
 bool IsReal(const std::string& s, double& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0' &&
+    return end && *end == '\0' && std::isfinite(out) &&
            (std::isdigit(static_cast<unsigned char>(s.back())) || s.back() == '.');
 }
 
@@ -39,10 +58,29 @@ std::string Quote(const std::string& s) {
     return "\"" + s + "\"";
 }
 
+// Control bytes of script text as \xNN, so that an error line quoting the
+// script stays one line and cannot steer the terminal.
+std::string EscapeControls(const std::string& s) {
+    std::string out;
+    for (const char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 // "TYPE.FIELD[N]" split into its parts. False when the token has no dot.
 struct FieldRef {
     std::string type, field, rest;  // rest: "/Child/Path" after the field
-    int index = -1;
+    int index = -1;                 // -1: no index
+    std::string fault;              // set when the index is not a usable one
 };
 bool SplitFieldRef(const std::string& token, FieldRef& r) {
     const size_t slash = token.find('/');
@@ -56,8 +94,14 @@ bool SplitFieldRef(const std::string& token, FieldRef& r) {
     if (br != std::string::npos) {
         if (r.field.back() != ']') return false;
         const std::string idx = r.field.substr(br + 1, r.field.size() - br - 2);
-        if (!IsInteger(idx)) return false;
-        r.index = std::stoi(idx);
+        long long i = 0;
+        bool tooBig = false;
+        if (!ToInteger(idx, i, tooBig) && !tooBig) return false;
+        if (tooBig || i < 0 || i > std::numeric_limits<int>::max())
+            r.fault = "index " + idx + " of " + r.type + "." + r.field.substr(0, br) +
+                      " is outside 0..2147483647";
+        else
+            r.index = static_cast<int>(i);
         r.field = r.field.substr(0, br);
     }
     return true;
@@ -152,9 +196,14 @@ void ScriptRunner::Step() {
 }
 
 int ScriptRunner::RunFile(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        err_ << EscapeControls(path) << ": cannot run the script: it is a folder\n";
+        return 2;
+    }
     std::ifstream in(path);
     if (!in) {
-        err_ << path << ": cannot open the script\n";
+        err_ << EscapeControls(path) << ": cannot open the script\n";
         return 2;
     }
     std::stringstream ss;
@@ -171,13 +220,14 @@ int ScriptRunner::RunText(const std::string& text, const std::string& file) {
         ++line_;
         Args words;
         if (!SplitScriptLine(line, words)) {
-            err_ << file_ << ":" << line_ << ": unterminated quote\n";
+            err_ << EscapeControls(file_) << ":" << line_ << ": unterminated quote\n";
             return 2;
         }
         if (words.empty()) continue;
         Failure f{0, ""};
         if (!Execute(words, f)) {
-            err_ << file_ << ":" << line_ << ": " << f.message << "\n";
+            err_ << EscapeControls(file_) << ":" << line_ << ": " << EscapeControls(f.message)
+                 << "\n";
             return f.code;
         }
         if (AppServices::QuitRequested()) break;
@@ -188,6 +238,7 @@ int ScriptRunner::RunText(const std::string& text, const std::string& file) {
 bool ScriptRunner::ResolvePath(const std::string& token, GameObject*& out, Failure& f) {
     FieldRef r;
     if (SplitFieldRef(token, r) && TypeRegistry::Get().Find(r.type)) {
+        if (!r.fault.empty()) return f = Malformed(r.fault), false;
         ScriptValue v;
         if (!ReadField(
                 r.type + "." + r.field + (r.index >= 0 ? "[" + std::to_string(r.index) + "]" : ""),
@@ -231,6 +282,7 @@ bool ScriptRunner::ReadField(const std::string& token, ScriptValue& out, Failure
     FieldRef r;
     if (!SplitFieldRef(token, r))
         return f = Malformed("expected TYPE.FIELD, got '" + token + "'"), false;
+    if (!r.fault.empty()) return f = Malformed(r.fault), false;
     const FieldInfo* field;
     void* obj;
     std::string err;
@@ -259,6 +311,7 @@ bool ScriptRunner::WriteField(const std::string& token, const ScriptValue& v, Fa
     FieldRef r;
     if (!SplitFieldRef(token, r) || !r.rest.empty())
         return f = Malformed("expected TYPE.FIELD, got '" + token + "'"), false;
+    if (!r.fault.empty()) return f = Malformed(r.fault), false;
     const FieldInfo* field;
     void* obj;
     std::string err;
@@ -275,7 +328,10 @@ bool ScriptRunner::ParseValue(const ScriptWord& w, ScriptValue& out, Failure& f)
     bool b;
     double d;
     if (ParseBool(w.text, b)) return out = b, true;
-    if (IsInteger(w.text)) return out = std::stoll(w.text), true;
+    long long i;
+    bool tooBig;
+    if (ToInteger(w.text, i, tooBig)) return out = i, true;
+    if (tooBig) return f = Malformed("integer out of range: " + w.text), false;
     if (IsReal(w.text, d)) return out = d, true;
     FieldRef r;
     if (SplitFieldRef(w.text, r)) return ReadField(w.text, out, f);
@@ -336,7 +392,11 @@ bool ScriptRunner::Execute(const Args& a, Failure& f) {
     if (cmd == "wait") {
         double s;
         if (!need(2, "wait SECONDS")) return false;
-        if (!IsReal(a[1].text, s) || s < 0) return f = Malformed("wait takes seconds"), false;
+        if (!IsReal(a[1].text, s) || s < 0 || s > kMaxWaitSeconds)
+            return f = Malformed("wait takes seconds from 0 to " +
+                                 std::to_string(static_cast<int>(kMaxWaitSeconds)) + ", got " +
+                                 a[1].text),
+                   false;
         // Whole frames until the unscaled time has passed (within float drift).
         const long long n = static_cast<long long>(std::ceil(s / frameDt_ - 1e-4));
         for (long long i = 0; i < n && !AppServices::QuitRequested(); ++i)
@@ -345,10 +405,11 @@ bool ScriptRunner::Execute(const Args& a, Failure& f) {
     }
     if (cmd == "frames") {
         if (!need(2, "frames N")) return false;
-        if (!IsInteger(a[1].text) || std::stoll(a[1].text) < 0)
-            return f = Malformed("frames takes a count"), false;
-        for (long long i = 0, n = std::stoll(a[1].text); i < n && !AppServices::QuitRequested();
-             ++i)
+        long long n;
+        bool tooBig;
+        if (!ToInteger(a[1].text, n, tooBig) || n < 0)
+            return f = Malformed("frames takes a count, got " + a[1].text), false;
+        for (long long i = 0; i < n && !AppServices::QuitRequested(); ++i)
             Step();
         return true;
     }
@@ -368,8 +429,13 @@ bool ScriptRunner::Execute(const Args& a, Failure& f) {
     }
     if (cmd == "set") {
         if (a.size() == 4 && a[1].text == "store") {
-            if (!IsInteger(a[3].text)) return f = Malformed("set store KEY INT"), false;
-            SettingsStore::Current().SetInt(a[2].text, static_cast<int>(std::stoll(a[3].text)));
+            long long v;
+            bool tooBig;
+            if (!ToInteger(a[3].text, v, tooBig) || !std::in_range<int>(v))
+                return f = Malformed("set store KEY INT takes an integer of -2147483648.." +
+                                     "2147483647"s + ", got " + a[3].text),
+                       false;
+            SettingsStore::Current().SetInt(a[2].text, static_cast<int>(v));
             return true;
         }
         if (!need(3, "set TYPE.FIELD VALUE | set store KEY INT")) return false;
@@ -380,7 +446,8 @@ bool ScriptRunner::Execute(const Args& a, Failure& f) {
     if (cmd == "axis") {
         if (!need(3, "axis NAME VALUE")) return false;
         double v;
-        if (!IsReal(a[2].text, v)) return f = Malformed("axis takes a number"), false;
+        if (!IsReal(a[2].text, v) || !reflect::FiniteAs<float>(v))
+            return f = Malformed("axis takes a number"), false;
         Input::SetOverride(a[1].text, static_cast<float>(v));
         return true;
     }
@@ -461,10 +528,14 @@ bool ScriptRunner::Expect(const Args& a, Failure& f) {
         return &a[2].text;
     };
     if (what == "store" && !a[1].quoted) {
-        if (a.size() != 5 || !IsInteger(a[4].text))
-            return f = Malformed("usage: expect store KEY OP INT"), false;
+        long long wantInt;
+        bool tooBig;
+        if (a.size() != 5 || !ToInteger(a[4].text, wantInt, tooBig))
+            return f = Malformed(tooBig ? "integer out of range: " + a[4].text
+                                        : "usage: expect store KEY OP INT"),
+                   false;
         const ScriptValue got = SettingsStore::Current().GetInt(a[2].text);
-        const ScriptValue want = std::stoll(a[4].text);
+        const ScriptValue want = wantInt;
         bool ok;
         if (!Compare(got, a[3].text, want, ok))
             return f = Malformed("unknown operator " + a[3].text), false;

@@ -1,5 +1,6 @@
 #include "platform/engine/Reflection.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -131,7 +132,9 @@ bool LoadFloats(const Json& j, float* out, int minCount, int maxCount, std::stri
                false;
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return err = "expected numbers in the array", false;
-        out[i] = j[i].get<float>();
+        if (!FiniteAs<float>(j[i].get<double>()))
+            return err = "expected finite numbers in the array, got " + JsonTypeName(j[i]), false;
+        out[i] = static_cast<float>(j[i].get<double>());
     }
     return true;
 }
@@ -153,9 +156,12 @@ bool ParseFloatsText(const ScriptValue& v, float* out, int n, std::string& err) 
     for (char& c : s)
         if (c == '(' || c == ')' || c == ',' || c == '[' || c == ']') c = ' ';
     std::istringstream in(s);
-    for (int i = 0; i < n; ++i)
-        if (!(in >> out[i]))
-            return err = "expected " + std::to_string(n) + " numbers in " + *t, false;
+    float read[4] = {};
+    for (int i = 0; i < n && i < 4; ++i)
+        if (!(in >> read[i]) || !std::isfinite(read[i]))
+            return err = "expected " + std::to_string(n) + " finite numbers in " + *t, false;
+    for (int i = 0; i < n && i < 4; ++i)
+        out[i] = read[i];
     return true;
 }
 
@@ -212,8 +218,8 @@ bool Codec<ButtonBinding>::Load(const Json& j, ButtonBinding& out, LoadContext& 
     std::string argPath;
     if (j.contains("arg")) {
         const Json& a = j["arg"];
-        if (a.is_number_integer()) {
-            out.intArg = a.get<int>();
+        if (int i; JsonInteger(a, i)) {
+            out.intArg = i;
             argKind = 1;
         } else if (a.is_string()) {
             argPath = a.get<std::string>();

@@ -17,7 +17,9 @@
 // Quaternion (Euler degrees in files), registered enums, Ref<GameObject>,
 // Ref<SomeComponent> (a file gives the path of the object that carries it),
 // ButtonBinding, and std::vector of any of these.
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -120,6 +122,41 @@ namespace reflect {
 const EnumInfo* FindEnum(std::type_index t);
 std::string JsonTypeName(const Json& j);
 
+// True when `d` is finite and within the range of T (a float field refuses
+// 1e39, which would turn into infinity).
+template <class T>
+bool FiniteAs(double d) {
+    return std::isfinite(d) && d >= -static_cast<double>(std::numeric_limits<T>::max()) &&
+           d <= static_cast<double>(std::numeric_limits<T>::max());
+}
+
+// The value of a JSON number that is whole and fits T; false otherwise (no
+// wrapping: 4294967496 does not fit an int).
+template <class T>
+bool JsonInteger(const Json& j, T& out) {
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<unsigned long long>();
+        if (!std::in_range<T>(u)) return false;
+        return out = static_cast<T>(u), true;
+    }
+    if (j.is_number_integer()) {
+        const auto i = j.get<long long>();
+        if (!std::in_range<T>(i)) return false;
+        return out = static_cast<T>(i), true;
+    }
+    if (j.is_number_float()) {
+        const double d = j.get<double>();
+        // 2^63 is the first double above every long long.
+        if (!std::isfinite(d) || std::floor(d) != d || d < -9223372036854775808.0 ||
+            d >= 9223372036854775808.0)
+            return false;
+        const auto i = static_cast<long long>(d);
+        if (!std::in_range<T>(i)) return false;
+        return out = static_cast<T>(i), true;
+    }
+    return false;
+}
+
 template <class T, class Enable = void>
 struct Codec;
 
@@ -142,18 +179,20 @@ struct Codec<bool> {
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static std::string Name() { return "int"; }
+    static std::string Range() {
+        return std::to_string(std::numeric_limits<T>::min()) + ".." +
+               std::to_string(std::numeric_limits<T>::max());
+    }
     static bool Load(const Json& j, T& out, LoadContext&, std::string& err) {
-        if (j.is_number_integer()) return out = static_cast<T>(j.get<long long>()), true;
-        if (j.is_number_float()) {
-            const double d = j.get<double>();
-            if (static_cast<double>(static_cast<long long>(d)) == d)
-                return out = static_cast<T>(d), true;
-        }
-        return err = "expected an integer, got " + JsonTypeName(j), false;
+        if (JsonInteger(j, out)) return true;
+        if (!j.is_number()) return err = "expected an integer, got " + JsonTypeName(j), false;
+        return err = "expected an integer of " + Range() + ", got " + JsonTypeName(j), false;
     }
     static ScriptValue Get(const T& v) { return static_cast<long long>(v); }
     static bool Set(T& out, const ScriptValue& v, std::string& err) {
-        if (auto i = v.AsInt()) return out = static_cast<T>(*i), true;
+        if (auto i = v.AsInt(); i && std::in_range<T>(*i)) return out = static_cast<T>(*i), true;
+        if (v.IsNumber())
+            return err = "expected an integer of " + Range() + ", got " + v.ToString(), false;
         return err = "expected an integer, got " + v.ToString(), false;
     }
 };
@@ -163,12 +202,16 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static std::string Name() { return "float"; }
     static bool Load(const Json& j, T& out, LoadContext&, std::string& err) {
         if (!j.is_number()) return err = "expected a number, got " + JsonTypeName(j), false;
+        if (!FiniteAs<T>(j.get<double>()))
+            return err = "expected a finite number, got " + JsonTypeName(j), false;
         out = static_cast<T>(j.get<double>());
         return true;
     }
     static ScriptValue Get(const T& v) { return static_cast<double>(v); }
     static bool Set(T& out, const ScriptValue& v, std::string& err) {
-        if (v.IsNumber()) return out = static_cast<T>(*v.AsNumber()), true;
+        if (v.IsNumber() && FiniteAs<T>(*v.AsNumber()))
+            return out = static_cast<T>(*v.AsNumber()), true;
+        if (v.IsNumber()) return err = "expected a finite number, got " + v.ToString(), false;
         return err = "expected a number, got " + v.ToString(), false;
     }
 };
@@ -246,7 +289,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static const EnumInfo* Info() { return FindEnum(typeid(E)); }
     static std::string Name() { return Info() ? Info()->name : "enum"; }
     static bool Load(const Json& j, E& out, LoadContext&, std::string& err) {
-        if (j.is_number_integer()) return out = static_cast<E>(j.get<int>()), true;
+        if (int i; JsonInteger(j, i)) return out = static_cast<E>(i), true;
         if (j.is_string() && Info())
             if (auto v = Info()->ValueOf(j.get<std::string>()))
                 return out = static_cast<E>(*v), true;
@@ -254,7 +297,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
     static ScriptValue Get(const E& v) { return static_cast<int>(v); }
     static bool Set(E& out, const ScriptValue& v, std::string& err) {
-        if (auto i = v.AsInt()) return out = static_cast<E>(*i), true;
+        if (auto i = v.AsInt(); i && std::in_range<int>(*i)) return out = static_cast<E>(*i), true;
         if (v.IsText() && Info())
             if (auto x = Info()->ValueOf(*v.AsText())) return out = static_cast<E>(*x), true;
         return err = "expected a member of " + Name() + ", got " + v.ToString(), false;

@@ -1,5 +1,6 @@
 #include "platform/engine/SceneLoader.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -8,7 +9,66 @@
 
 namespace cd {
 namespace {
-constexpr int kMaxIncludeDepth = 16;
+// Object levels of one load, counting children, includes and prefabs; past
+// it a file is refused (a prefab that holds itself ends here at the latest).
+constexpr int kMaxObjectDepth = 64;
+// Entries of one load (includes and prefabs count each time they are used):
+// a few prefabs that each hold two of the next cannot fill the memory.
+constexpr int kMaxObjects = 100000;
+// JSON nesting of one file: every step of the load recurses over at most
+// this many levels.
+constexpr int kMaxJsonDepth = 256;
+
+// The byte (1-based) where `text` nests deeper than `limit` arrays and
+// objects, or 0 when it does not. Brackets inside texts do not count.
+size_t TooDeepAt(const std::string& text, int limit) {
+    int depth = 0;
+    bool inText = false, escaped = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inText) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i + 1;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return 0;
+}
+
+// The document builder of the JSON library, with its faults reported as a
+// byte offset and a text instead of thrown (a number that overflows a double
+// is such a fault too).
+class DomBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+  public:
+    explicit DomBuilder(Json& out) : json_sax_dom_parser(out, /*allow_exceptions=*/false) {}
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& ex) {
+        byte = position;
+        fault = ex.id == 406 ? "number out of range ('" + token + "')" : "not valid JSON";
+        return json_sax_dom_parser::parse_error(position, token, ex);
+    }
+    size_t byte = 0;
+    std::string fault;
+};
+
+// Empty when `file` names a file inside the assets folder; else the fault.
+std::string AssetPathFault(const std::string& file) {
+    const std::filesystem::path p(file);
+    if (file.empty()) return "expected a file path";
+    if (p.is_absolute()) return "a file path is relative to the assets folder, got '" + file + "'";
+    for (const auto& part : p)
+        if (part == "..") return "a file path may not leave the assets folder, got '" + file + "'";
+    return "";
+}
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
@@ -43,15 +103,26 @@ bool SceneLoader::Fail(const std::string& file, const std::string& pointer,
 }
 
 bool SceneLoader::ReadFile(const std::string& path, Json& out, const std::string& shownName) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return Fail(shownName, "", "cannot open the file");
     std::ifstream in(path, std::ios::binary);
     if (!in) return Fail(shownName, "", "cannot open the file");
     std::stringstream ss;
     ss << in.rdbuf();
-    try {
-        out = Json::parse(ss.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        return Fail(shownName, "byte " + std::to_string(e.byte), "not valid JSON");
-    }
+    return ParseText(ss.str(), out, shownName);
+}
+
+bool SceneLoader::ParseText(const std::string& text, Json& out, const std::string& shownName) {
+    if (const size_t at = TooDeepAt(text, kMaxJsonDepth))
+        return Fail(shownName, "byte " + std::to_string(at),
+                    "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    Json doc;
+    DomBuilder builder(doc);
+    if (!Json::sax_parse(text, &builder) || builder.is_errored())
+        return Fail(shownName, "byte " + std::to_string(builder.byte),
+                    builder.fault.empty() ? "not valid JSON" : builder.fault);
+    out = std::move(doc);
     return true;
 }
 
@@ -86,20 +157,46 @@ bool SceneLoader::LoadObjects(const Json& arr, const std::string& file, const st
     return true;
 }
 
+bool SceneLoader::OpenFile(const std::string& name, const std::string& file,
+                           const std::string& pointer, const char* what) {
+    const std::string key = std::filesystem::path(name).lexically_normal().string();
+    for (size_t i = 0; i < openFiles_.size(); ++i) {
+        if (openFiles_[i] != key) continue;
+        std::string chain;
+        for (size_t k = i; k < openFiles_.size(); ++k)
+            chain += openFiles_[k] + " -> ";
+        return Fail(file, pointer,
+                    std::string(what) + " '" + name + "' contains itself (" + chain + key + ")");
+    }
+    openFiles_.push_back(key);
+    return true;
+}
+
 bool SceneLoader::LoadObject(const Json& jin, const std::string& file, const std::string& pointer,
                              GameObject* parent, std::vector<GameObject*>& made, int depth) {
     if (!jin.is_object()) return Fail(file, pointer, "expected an object entry");
-    if (depth > kMaxIncludeDepth) return Fail(file, pointer, "includes nested too deep");
+    if (++objectCount_ > kMaxObjects)
+        return Fail(file, pointer,
+                    "more than " + std::to_string(kMaxObjects) + " objects in one load");
+    if (depth > kMaxObjectDepth)
+        return Fail(file, pointer,
+                    "objects nested deeper than " + std::to_string(kMaxObjectDepth) +
+                        " levels (children, includes and prefabs count)");
 
     if (jin.contains("include")) {
         if (jin.size() != 1 || !jin["include"].is_string())
             return Fail(file, pointer, "an include entry holds only \"include\": FILE");
         const std::string inc = jin["include"].get<std::string>();
+        if (const std::string fault = AssetPathFault(inc); !fault.empty())
+            return Fail(file, pointer + "/include", fault);
         Json doc;
         if (!ReadFile(ResolvePath(inc), doc, inc)) return false;
         if (!doc.is_object() || !doc.contains("objects"))
             return Fail(inc, "", "an included file holds \"objects\": [...]");
-        return LoadObjects(doc["objects"], inc, "/objects", parent, made, depth + 1);
+        if (!OpenFile(inc, file, pointer + "/include", "include")) return false;
+        const bool ok = LoadObjects(doc["objects"], inc, "/objects", parent, made, depth + 1);
+        openFiles_.pop_back();
+        return ok;
     }
 
     // A plain entry is read where it stands; a prefab entry is its prefab's
@@ -107,9 +204,15 @@ bool SceneLoader::LoadObject(const Json& jin, const std::string& file, const std
     const Json* entry = &jin;
     Json merged;
     std::string srcFile = file, srcPointer = pointer;
+    // A prefab's own children load with the prefab open (so that one which
+    // holds itself is caught); the entry's added children load without.
+    bool prefabOpen = false;
+    Json addedChildren;
     if (jin.contains("prefab")) {
         if (!jin["prefab"].is_string()) return Fail(file, pointer + "/prefab", "expected a file");
         const std::string pf = jin["prefab"].get<std::string>();
+        if (const std::string fault = AssetPathFault(pf); !fault.empty())
+            return Fail(file, pointer + "/prefab", fault);
         // Each prefab file is parsed once a load, however many objects use it.
         const std::string path = ResolvePath(pf);
         auto cached = prefabs_.find(path);
@@ -126,16 +229,22 @@ bool SceneLoader::LoadObject(const Json& jin, const std::string& file, const std
             base = doc["objects"][0];
         }
         if (!base.is_object()) return Fail(pf, "", "a prefab is one object entry");
+        if (base.contains("prefab") || base.contains("include"))
+            return Fail(pf, "", "a prefab's root is an object entry, not a prefab or include");
+        if (!CheckComponentList(base, pf, "") || !CheckComponentList(jin, file, pointer))
+            return false;
+        if (base.contains("children") && !base["children"].is_array())
+            return Fail(pf, "/children", "expected an array of objects");
         // The entry's keys override the prefab's; components merge by type,
         // children add to the prefab's.
         for (auto& [k, v] : jin.items()) {
             if (k == "prefab") continue;
-            if (k == "components" && base.contains("components") && v.is_array()) {
+            if (k == "components" && base.contains("components")) {
                 for (auto& comp : v) {
+                    const std::string type = comp["component"].get<std::string>();
                     bool merged = false;
                     for (auto& bc : base["components"])
-                        if (bc.is_object() && comp.is_object() &&
-                            bc.value("component", "") == comp.value("component", "")) {
+                        if (bc["component"].get<std::string>() == type) {
                             for (auto& [fk, fv] : comp.items())
                                 bc[fk] = fv;
                             merged = true;
@@ -143,19 +252,30 @@ bool SceneLoader::LoadObject(const Json& jin, const std::string& file, const std
                         }
                     if (!merged) base["components"].push_back(comp);
                 }
-            } else if (k == "children" && base.contains("children") && v.is_array()) {
-                for (auto& c : v)
-                    base["children"].push_back(c);
+            } else if (k == "children") {
+                if (!v.is_array())
+                    return Fail(file, pointer + "/children", "expected an array of objects");
+                addedChildren = v;
             } else {
                 base[k] = v;
             }
         }
+        if (!OpenFile(pf, file, pointer + "/prefab", "prefab")) return false;
+        prefabOpen = true;
         merged = std::move(base);
         entry = &merged;
         srcFile = pf + " (prefab at " + file + ": " + pointer + ")";
         srcPointer = "";
     }
     const Json& j = *entry;
+    // Closes the prefab on every way out of this entry.
+    struct Close {
+        std::vector<std::string>* files;
+        bool open;
+        ~Close() {
+            if (open) files->pop_back();
+        }
+    } close{&openFiles_, prefabOpen};
 
     std::string name = "GameObject";
     if (j.contains("name")) {
@@ -174,9 +294,10 @@ bool SceneLoader::LoadObject(const Json& jin, const std::string& file, const std
             if (!v.is_string()) return Fail(srcFile, at, "expected a text");
             g->tag = v.get<std::string>();
         } else if (k == "layer") {
-            if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31)
+            int layer = -1;
+            if (!reflect::JsonInteger(v, layer) || layer < 0 || layer > 31)
                 return Fail(srcFile, at, "expected a layer number 0..31");
-            g->layer = v.get<int>();
+            g->layer = layer;
         } else if (k == "active") {
             if (!v.is_boolean()) return Fail(srcFile, at, "expected true or false");
             g->SetActive(v.get<bool>());
@@ -204,11 +325,30 @@ bool SceneLoader::LoadObject(const Json& jin, const std::string& file, const std
                                srcPointer + "/components/" + std::to_string(i)))
                 return false;
     }
-    if (j.contains("children")) {
-        std::vector<GameObject*> unused;
-        if (!LoadObjects(j["children"], srcFile, srcPointer + "/children", g, unused, depth))
-            return false;
+    std::vector<GameObject*> unused;
+    if (j.contains("children") &&
+        !LoadObjects(j["children"], srcFile, srcPointer + "/children", g, unused, depth + 1))
+        return false;
+    if (prefabOpen) {
+        openFiles_.pop_back();
+        close.open = false;
     }
+    if (!addedChildren.is_null() &&
+        !LoadObjects(addedChildren, file, pointer + "/children", g, unused, depth + 1))
+        return false;
+    return true;
+}
+
+bool SceneLoader::CheckComponentList(const Json& entry, const std::string& file,
+                                     const std::string& pointer) {
+    if (!entry.contains("components")) return true;
+    const Json& comps = entry["components"];
+    if (!comps.is_array()) return Fail(file, pointer + "/components", "expected an array");
+    for (size_t i = 0; i < comps.size(); ++i)
+        if (!comps[i].is_object() || !comps[i].contains("component") ||
+            !comps[i]["component"].is_string())
+            return Fail(file, pointer + "/components/" + std::to_string(i),
+                        "a component entry names its type in \"component\"");
     return true;
 }
 
@@ -278,11 +418,33 @@ bool SceneLoader::LoadMissingPersistent(const Json& list, const std::string& fil
 }
 
 std::optional<StagedSceneResult> SceneLoader::Finish(const Json& doc, const std::string& file,
-                                                     std::string sceneName) {
+                                                     std::string sceneName,
+                                                     const std::string& assetFile) {
     ctx_ = LoadContext{};
     ctx_.resolve = [this](std::string_view path, GameObject* self) { return FindPath(path, self); };
     fixupWhere_.clear();
     roots_.clear();
+    openFiles_.clear();
+    if (!assetFile.empty())
+        openFiles_.push_back(std::filesystem::path(assetFile).lexically_normal().string());
+    objectCount_ = 0;
+    bool ok = true;
+    try {
+        ok = LoadDocument(doc, file, sceneName);
+    } catch (const std::exception& e) {
+        // Every check above should have refused the file first; whatever
+        // slipped through still refuses it whole instead of ending the game.
+        ok = Fail(file, "", std::string("cannot be read: ") + e.what());
+    }
+    if (!ok) {
+        world_.DiscardStaged(roots_);
+        roots_.clear();
+        return std::nullopt;
+    }
+    return StagedSceneResult{std::move(sceneName), roots_};
+}
+
+bool SceneLoader::LoadDocument(const Json& doc, const std::string& file, std::string& sceneName) {
     bool ok = true;
     if (!doc.is_object()) {
         ok = Fail(file, "", "a scene file is an object with \"objects\": [...]");
@@ -309,12 +471,7 @@ std::optional<StagedSceneResult> SceneLoader::Finish(const Json& doc, const std:
         }
     }
     if (ok) ok = Resolve(roots_);
-    if (!ok) {
-        world_.DiscardStaged(roots_);
-        roots_.clear();
-        return std::nullopt;
-    }
-    return StagedSceneResult{std::move(sceneName), roots_};
+    return ok;
 }
 
 std::optional<StagedSceneResult> SceneLoader::StageScene(std::string_view nameOrPath) {
@@ -338,19 +495,14 @@ std::optional<StagedSceneResult> SceneLoader::StageScene(std::string_view nameOr
     }
     Json doc;
     if (!ReadFile(path, doc, shown)) return std::nullopt;
-    return Finish(doc, shown, scene);
+    return Finish(doc, shown, scene, shown);
 }
 
 std::optional<StagedSceneResult> SceneLoader::StageText(const std::string& text,
                                                         const std::string& file) {
     Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        Fail(file, "byte " + std::to_string(e.byte), "not valid JSON");
-        return std::nullopt;
-    }
-    return Finish(doc, file, file);
+    if (!ParseText(text, doc, file)) return std::nullopt;
+    return Finish(doc, file, file, "");
 }
 
 GameObject* SceneLoader::Instantiate(std::string_view file) {
@@ -358,7 +510,7 @@ GameObject* SceneLoader::Instantiate(std::string_view file) {
     entry["prefab"] = std::string(file);
     Json doc = Json::object();
     doc["objects"] = Json::array({entry});
-    auto staged = Finish(doc, std::string(file), world_.sceneName());
+    auto staged = Finish(doc, std::string(file), world_.sceneName(), "");
     if (!staged || staged->roots.empty()) return nullptr;
     world_.CommitStaged(staged->roots);
     return staged->roots.front();

@@ -16,7 +16,10 @@
 // objects, so a scene started directly has them as well as one reached from
 // the first scene. Paths of files are
 // relative to the assets folder. A reference is an object path from the scene
-// root, or "./child/path" from the object holding the component.
+// root, or "./child/path" from the object holding the component. An include
+// or prefab path stays inside the assets folder (no absolute path, no "..");
+// numbers must fit their field (no wrapping, no infinity), and nesting is
+// limited, so no file can overflow the stack.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,12 +61,20 @@ class SceneLoader {
                     GameObject* parent, std::vector<GameObject*>& made, int depth);
     bool LoadComponent(const Json& j, GameObject* g, const std::string& file,
                        const std::string& pointer);
+    bool ParseText(const std::string& text, Json& out, const std::string& shownName);
+    // Marks `name` open for the entries below it; fails when it is open already.
+    bool OpenFile(const std::string& name, const std::string& file, const std::string& pointer,
+                  const char* what);
+    bool CheckComponentList(const Json& entry, const std::string& file, const std::string& pointer);
+    bool LoadDocument(const Json& doc, const std::string& file, std::string& sceneName);
     bool Fail(const std::string& file, const std::string& pointer, const std::string& fault);
     bool Resolve(const std::vector<GameObject*>& roots);
     bool LoadMissingPersistent(const Json& list, const std::string& file);
     GameObject* FindPath(std::string_view path, GameObject* self) const;
+    // `assetFile` is the assets-relative name of the file `doc` came from, if
+    // any, so that a file which includes itself is caught.
     std::optional<StagedSceneResult> Finish(const Json& doc, const std::string& file,
-                                            std::string sceneName);
+                                            std::string sceneName, const std::string& assetFile);
 
     World& world_;
     LoadContext ctx_;
@@ -73,6 +84,8 @@ class SceneLoader {
     };
     std::vector<Pending> fixupWhere_;
     std::vector<GameObject*> roots_;
+    std::vector<std::string> openFiles_;
+    int objectCount_ = 0;  // the scene, then each include and prefab being read
     std::string error_;
     // Prefab files parsed during this loader's load, by path (a loader is
     // made for one load, so they go with it).
