@@ -192,7 +192,13 @@ ScriptRunner::ScriptRunner(World& world, ScriptHooks hooks, float frameDt, std::
     : world_(world), hooks_(std::move(hooks)), frameDt_(frameDt), out_(out), err_(err) {}
 
 void ScriptRunner::Step() {
+    if (frameBudget_ >= 0 && framesRun_ >= frameBudget_) return;
+    ++framesRun_;
     world_.Frame(frameDt_);
+}
+
+bool ScriptRunner::Running() const {
+    return !AppServices::QuitRequested() && (frameBudget_ < 0 || framesRun_ < frameBudget_);
 }
 
 int ScriptRunner::RunFile(const std::string& path) {
@@ -225,7 +231,12 @@ int ScriptRunner::RunText(const std::string& text, const std::string& file) {
         }
         if (words.empty()) continue;
         Failure f{0, ""};
-        if (!Execute(words, f)) {
+        bool ok = Execute(words, f);
+        if (ok && frameBudget_ >= 0 && framesRun_ >= frameBudget_) {
+            f = Malformed("the budget of " + std::to_string(frameBudget_) + " frames is spent");
+            ok = false;
+        }
+        if (!ok) {
             err_ << EscapeControls(file_) << ":" << line_ << ": " << EscapeControls(f.message)
                  << "\n";
             return f.code;
@@ -383,7 +394,8 @@ bool ScriptRunner::Execute(const Args& a, Failure& f) {
         if (scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0 &&
             scene[0] != '/') {
             const auto beside = std::filesystem::path(file_).parent_path() / scene;
-            if (std::filesystem::exists(beside)) scene = beside.string();
+            std::error_code ec;  // a name too long for the system is just not there
+            if (std::filesystem::exists(beside, ec)) scene = beside.string();
         }
         if (!world_.LoadSceneNow(scene))
             return f = Malformed("scene '" + a[1].text + "' could not be loaded"), false;
@@ -399,7 +411,7 @@ bool ScriptRunner::Execute(const Args& a, Failure& f) {
                    false;
         // Whole frames until the unscaled time has passed (within float drift).
         const long long n = static_cast<long long>(std::ceil(s / frameDt_ - 1e-4));
-        for (long long i = 0; i < n && !AppServices::QuitRequested(); ++i)
+        for (long long i = 0; i < n && Running(); ++i)
             Step();
         return true;
     }
@@ -409,7 +421,7 @@ bool ScriptRunner::Execute(const Args& a, Failure& f) {
         bool tooBig;
         if (!ToInteger(a[1].text, n, tooBig) || n < 0)
             return f = Malformed("frames takes a count, got " + a[1].text), false;
-        for (long long i = 0; i < n && !AppServices::QuitRequested(); ++i)
+        for (long long i = 0; i < n && Running(); ++i)
             Step();
         return true;
     }

@@ -50,6 +50,9 @@ class ScriptRunner {
 
     // Runs one frame of the configured length (also used by `wait`/`frames`).
     void Step();
+    // Ends a script as malformed once `frames` frames have run (fuzzing gives
+    // each input a budget; the game runs scripts without one).
+    void LimitFrames(long long frames) { frameBudget_ = frames; }
 
   private:
     struct Failure {
@@ -78,6 +81,10 @@ class ScriptRunner {
     std::ostream& err_;
     std::string file_;
     int line_ = 0;
+    long long frameBudget_ = -1;  // -1: none
+    long long framesRun_ = 0;
+    // False once the game asked to quit or the frame budget is spent.
+    bool Running() const;
 };
 
 // Splits a script line into words; double-quoted words may hold spaces and
