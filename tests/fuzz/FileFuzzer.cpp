@@ -10,12 +10,13 @@
 // the prefab with overrides), then discarded. A script input is one to three
 // mutated lines of the shipped scripts, run on a small live scene with a
 // frame budget. A crash ends the process; an input that runs longer than
-// the watchdog allows ends it with status 3 and its number.
+// the watchdog allows (in processor time) ends it with status 3 and its number.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -333,19 +334,22 @@ int main(int argc, char** argv) {
           {"name":"Go","components":[{"component":"Button"}]}]},
         {"prefab":"prefabs/car.json","name":"Car"}]})";
 
+    WriteAll(work / "scenes" / "Fuzz.json", scriptScene);
+
     std::atomic<long long> current{-1};
     std::atomic<bool> done{false};
     std::thread watchdog([&] {
+        // Processor time, not wall time: a busy machine makes inputs slow, not
+        // endless.
         long long seen = -2;
-        auto since = std::chrono::steady_clock::now();
+        std::clock_t since = std::clock();
         while (!done) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             const long long now = current;
             if (now != seen) {
                 seen = now;
-                since = std::chrono::steady_clock::now();
-            } else if (std::chrono::steady_clock::now() - since >
-                       std::chrono::seconds(kWatchdogSeconds)) {
+                since = std::clock();
+            } else if (std::clock() - since > kWatchdogSeconds * CLOCKS_PER_SEC) {
                 std::printf("fuzz: input %lld hangs (seed %llu); replay with --only %lld\n", now,
                             seed, now);
                 std::fflush(stdout);
@@ -402,10 +406,12 @@ int main(int argc, char** argv) {
                     Mutate(lines[static_cast<size_t>(rng() % lines.size())], rng, scriptTexts) +
                     "\n";
             if (only >= 0) std::cout << "script:\n" << input << "\n";
-            if (world.sceneName() != "Fuzz" || !world.Find("HUD"))
-                if (auto staged = cd::SceneLoader(world).StageText(scriptScene, "fuzz.json")) {
-                    world.CommitStaged(staged->roots);
-                }
+            // Each script starts on a fresh copy of the small scene, so that an
+            // input replays alone as it ran in the sequence.
+            if (!world.LoadSceneNow("Fuzz")) {
+                std::printf("fuzz: the script scene does not load\n");
+                return 1;
+            }
             std::ostringstream out, err;
             cd::ScriptRunner runner(world, {}, 0.02f, out, err);
             runner.LimitFrames(kScriptFrameBudget);
