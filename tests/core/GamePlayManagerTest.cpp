@@ -1,9 +1,10 @@
 // The gameplay manager through the engine loop on the fixture scene: the
 // start of each kind of level, the two end routines with their waits, the
-// reward, the unlock progress, the rate prompt, the analytics of the ends,
-// one end per game, and missing level data.
+// reward, the unlock progress, the stars, the rate prompt, the analytics of
+// the ends, one end per game, and missing level data.
 #include <gtest/gtest.h>
 
+#include "state/LevelClock.h"
 #include "tests/core/GameFixture.h"
 
 namespace cd::test {
@@ -147,6 +148,30 @@ TEST_F(GamePlayManagerTest, UnlockProgressAdvancesOnlyFromTheNewestLevel) {
         ASSERT_TRUE(Active("HUD/Complete"));
         EXPECT_EQ(store().GetInt(Constants::kKEYMaxUnlockedLvl), c.storedAfter);
     }
+}
+
+struct StarCase {
+    float left;  // seconds left when the level ends (its play time is 120)
+    int storedBefore;
+    int storedAfter;
+};
+
+TEST_F(GamePlayManagerTest, ACompletedLevelKeepsItsBestStars) {
+    const StarCase cases[] = {{60.5f, 0, 3}, {59.5f, 0, 2}, {30.5f, 0, 2},
+                              {29.5f, 0, 1}, {29.5f, 3, 3}, {59.5f, 1, 2}};
+    for (const StarCase& c : cases) {
+        SCOPED_TRACE("left " + std::to_string(c.left) + " stored " +
+                     std::to_string(c.storedBefore));
+        store().SetInt("0_Star_", c.storedBefore);
+        Start(0, 0);
+        gm().GameComplete();
+        Frames(99);
+        LevelClock::time = c.left;  // the end comes in the next frame
+        Frames(1);
+        ASSERT_TRUE(Active("HUD/Complete"));
+        EXPECT_EQ(store().GetInt("0_Star_"), c.storedAfter);
+    }
+    EXPECT_FALSE(store().HasKey("1_Star_"));
 }
 
 TEST_F(GamePlayManagerTest, RatePromptOnEvenLevelIndicesWhileNotRated) {
