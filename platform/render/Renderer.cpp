@@ -118,23 +118,26 @@ void main() {
 
 // The sky is a dome of a few hundred vertices around the camera, drawn at the
 // far plane where nothing else was: its colour is worked out per vertex, so
-// the pixels it covers only pass on an interpolated colour. The dome's pole
-// points at the sun, its rings packed close there, so the sun's disc and glow
-// (which depend only on the angle to the sun) need no per-pixel work either.
+// the pixels it covers only pass on an interpolated colour. The dome stands
+// upright with rings packed close above the horizon, where the gradient
+// bends most (and no triangle spans the horizon); a small cap of close rings
+// round the sun, in the same draw, carries the disc and the inner glow
+// (which depend only on the angle to the sun).
 constexpr const char* kSkyVertex = R"(
-layout(location = 0) in vec3 aDirection;  // unit, pole +z
+layout(location = 0) in vec4 aDirection;  // xyz unit; w 0 dome (world), 1 cap (pole +z)
 uniform mat4 uViewProjection;  // without the camera's position
-uniform mat3 uSunFrame;        // the dome's pole to the way towards the sun
+uniform mat3 uSunFrame;        // the cap's pole to the way towards the sun
+uniform vec3 uSunDirection;    // towards the sun
 uniform vec3 uSkyTop;       // linear
 uniform vec3 uSkyHorizon;   // linear
 uniform vec3 uSunColour;    // linear
 uniform float uSunDisc;     // 1 draws the sun's glow
 out vec3 vColour;  // display colour
 void main() {
-    vec3 dir = uSunFrame * aDirection;
+    vec3 dir = aDirection.w > 0.5 ? uSunFrame * aDirection.xyz : aDirection.xyz;
     float up = clamp(dir.y, 0.0, 1.0);
     vec3 colour = mix(uSkyHorizon, uSkyTop, sqrt(up));
-    float toSun = max(aDirection.z, 0.0);
+    float toSun = max(dot(dir, uSunDirection), 0.0);
     float glow = toSun * toSun;
     glow *= glow;
     glow *= glow;
@@ -154,11 +157,14 @@ void main() {
 }
 )";
 
-// Angles from the sun, in degrees, of the dome's rings: close about the
-// disc's edge (2.1 to 3.1 degrees), wider where the colour changes slowly.
-constexpr float kSkyRings[] = {0,  1.2f, 2.0f, 2.4f, 2.8f, 3.3f, 4.5f, 7,   10,  14,  19,  25,
-                               32, 40,   50,   62,   75,   90,   105,  120, 135, 150, 165, 180};
-constexpr int kSkySegments = 32;
+// Elevations of the dome's rings in degrees, from straight down to straight up.
+constexpr float kDomeRings[] = {-90, -45, -20, -10, -5, -2, 0,  1,  2,  3.5f, 5.5f,
+                                8,   11,  15,  20,  27, 35, 45, 57, 70, 82,   90};
+constexpr int kDomeSegments = 48;
+// Angles from the sun of the cap's rings: close about the disc's edge (2.1
+// to 3.1 degrees).
+constexpr float kCapRings[] = {0, 1.2f, 2.0f, 2.4f, 2.8f, 3.3f, 4.5f, 7, 10, 14};
+constexpr int kCapSegments = 24;
 
 glm::vec3 Linear(const glm::vec3& srgb) {
     auto c = [](float v) {
@@ -292,6 +298,7 @@ bool Renderer::Init(bool gles) {
              .windowColour = lit_.Uniform("uWindowColour")};
     skyU_ = {.viewProjection = sky_.Uniform("uViewProjection"),
              .sunFrame = sky_.Uniform("uSunFrame"),
+             .sunDirection = sky_.Uniform("uSunDirection"),
              .skyTop = sky_.Uniform("uSkyTop"),
              .skyHorizon = sky_.Uniform("uSkyHorizon"),
              .sunColour = sky_.Uniform("uSunColour"),
@@ -455,34 +462,42 @@ void Renderer::SetLitUniforms(const RenderCamera& camera, const RenderEnvironmen
 }
 
 void Renderer::BuildSkyDome() {
-    std::vector<glm::vec3> vertices;
+    std::vector<glm::vec4> vertices;
     std::vector<uint16_t> indices;
-    constexpr int rings = static_cast<int>(std::size(kSkyRings));
-    for (int r = 0; r < rings; ++r) {
-        const float theta = glm::radians(kSkyRings[r]);
-        for (int k = 0; k < kSkySegments; ++k) {
-            const float phi = 2.0f * glm::pi<float>() * static_cast<float>(k) / kSkySegments;
-            vertices.push_back({std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
-                                std::cos(theta)});
-        }
-    }
-    for (int r = 0; r + 1 < rings; ++r)
-        for (int k = 0; k < kSkySegments; ++k) {
-            const auto at = [&](int ring, int seg) {
-                return static_cast<uint16_t>(ring * kSkySegments + seg % kSkySegments);
-            };
-            indices.insert(indices.end(), {at(r, k), at(r + 1, k), at(r + 1, k + 1), at(r, k),
-                                           at(r + 1, k + 1), at(r, k + 1)});
-        }
+    // Rings of `segments` vertices each; `at` gives a ring's direction at an angle round it.
+    auto rings = [&](std::span<const float> angles, int segments, auto&& at) {
+        const auto first = static_cast<int>(vertices.size());
+        for (float angle : angles)
+            for (int k = 0; k < segments; ++k)
+                vertices.push_back(
+                    at(glm::radians(angle), 2.0f * glm::pi<float>() * static_cast<float>(k) /
+                                                static_cast<float>(segments)));
+        for (int r = 0; r + 1 < static_cast<int>(angles.size()); ++r)
+            for (int k = 0; k < segments; ++k) {
+                const auto i = [&](int ring, int seg) {
+                    return static_cast<uint16_t>(first + ring * segments + seg % segments);
+                };
+                indices.insert(indices.end(), {i(r, k), i(r + 1, k), i(r + 1, k + 1), i(r, k),
+                                               i(r + 1, k + 1), i(r, k + 1)});
+            }
+    };
+    rings(kDomeRings, kDomeSegments, [](float elevation, float phi) {
+        return glm::vec4(std::cos(elevation) * std::cos(phi), std::sin(elevation),
+                         std::cos(elevation) * std::sin(phi), 0.0f);
+    });
+    rings(kCapRings, kCapSegments, [](float theta, float phi) {
+        return glm::vec4(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
+                         std::cos(theta), 1.0f);
+    });
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &skyVertexBuffer_);
     glGenBuffers(1, &skyIndexBuffer_);
     glBindVertexArray(skyVao_);
     glBindBuffer(GL_ARRAY_BUFFER, skyVertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(glm::vec3)),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(glm::vec4)),
                  vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(kPosition);
-    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+    glVertexAttribPointer(kPosition, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIndexBuffer_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
@@ -495,8 +510,10 @@ void Renderer::DrawSky(const RenderCamera& camera, const RenderEnvironment& env)
     // The dome stays round the camera: its view has no translation.
     const glm::mat4 vp = camera.projection * glm::mat4(glm::mat3(camera.view));
     glUniformMatrix4fv(skyU_.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
-    const glm::mat3 frame = FrameWithPole(TowardsSun(env));
+    const glm::vec3 sun = TowardsSun(env);
+    const glm::mat3 frame = FrameWithPole(sun);
     glUniformMatrix3fv(skyU_.sunFrame, 1, GL_FALSE, glm::value_ptr(frame));
+    glUniform3fv(skyU_.sunDirection, 1, glm::value_ptr(sun));
     glm::vec3 top = Linear(env.skyTop), horizon = Linear(env.skyHorizon);
     glUniform3fv(skyU_.skyTop, 1, glm::value_ptr(top));
     glUniform3fv(skyU_.skyHorizon, 1, glm::value_ptr(horizon));

@@ -112,7 +112,7 @@ class Renderer {
             ambientGround, fogColour, fogRange, groundLevel, windowColour;
     } litU_{};
     struct SkyUniforms {
-        GLint viewProjection, sunFrame, skyTop, skyHorizon, sunColour, sunDisc;
+        GLint viewProjection, sunFrame, sunDirection, skyTop, skyHorizon, sunColour, sunDisc;
     } skyU_{};
 };
 
