@@ -87,7 +87,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.25, 1.0));
     app.add_flag("--window", opt.window,
                  "Open the window while a script runs (for its screenshot command)");
-    const auto levelCheck = [](const std::string& v) -> std::string {
+    const std::string levelNumbers = "a level number " + std::to_string(cd::kAutoplayFirstLevel) +
+                                     "-" + std::to_string(cd::kAutoplayLastLevel);
+    const auto levelCheck = [levelNumbers](const std::string& v) -> std::string {
         if (v == "free") return "";
         try {
             size_t used = 0;
@@ -97,24 +99,14 @@ int main(int argc, char** argv) {
                 return "";
         } catch (const std::exception&) {
         }
-        return "a level number " + std::to_string(cd::kAutoplayFirstLevel) + "-" +
-               std::to_string(cd::kAutoplayLastLevel) + " or 'free'";
+        return levelNumbers + " or 'free'";
     };
     app.add_option("--autoplay", opt.autoplay,
                    "Let the autopilot play level N, the free ride (free) or every one of them in "
                    "parallel workers (all), then exit")
-        ->check([](const std::string& v) -> std::string {
-            if (v == "free" || v == "all") return "";
-            try {
-                size_t used = 0;
-                const int level = std::stoi(v, &used);
-                if (used == v.size() && level >= cd::kAutoplayFirstLevel &&
-                    level <= cd::kAutoplayLastLevel)
-                    return "";
-            } catch (const std::exception&) {
-            }
-            return "a level number " + std::to_string(cd::kAutoplayFirstLevel) + "-" +
-                   std::to_string(cd::kAutoplayLastLevel) + ", 'free' or 'all'";
+        ->check([levelCheck, levelNumbers](const std::string& v) -> std::string {
+            if (v == "all" || levelCheck(v).empty()) return "";
+            return levelNumbers + ", 'free' or 'all'";
         });
     app.add_option("--play", opt.play,
                    "Play level N or the free ride (free) straight away, on a store of its own")
@@ -267,6 +259,11 @@ int main(int argc, char** argv) {
         choice.freeRide = level == "free";
         if (!level.empty() && !choice.freeRide) choice.level = std::stoi(level);
         const std::string levelName = level.empty() ? "1" : level;
+        if (!opt.play.empty() && opt.replay.empty() && !view->hasWindow()) {
+            std::cerr << "citydrive: --play is for a person at the window; headless, use "
+                         "--autoplay\n";
+            return 2;
+        }
         if (!opt.replay.empty() &&
             cd::LevelDataFingerprint(world.assetsDir(), levelName) != replayer.header().levelData) {
             std::cerr << "citydrive: " << opt.replay << " was recorded on other data for level "
