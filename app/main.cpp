@@ -28,6 +28,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/AppServices.h"
 #include "platform/services/DevLog.h"
+#include "platform/services/PlayerNotice.h"
 #include "platform/services/Random.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
     }
 
     cd::DevLog::SetEcho(opt.verbose);
+    cd::PlayerNotice::SetStderr(true);
     // A replay brings its own seed and frame length; a recording writes the
     // seed it was played with.
     cd::InputReplayer replayer;

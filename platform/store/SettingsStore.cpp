@@ -1,16 +1,20 @@
 #include "platform/store/SettingsStore.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 #include <utility>
 
 #include "platform/services/DevLog.h"
+#include "platform/services/PlayerNotice.h"
 
 namespace cd {
 namespace fs = std::filesystem;
@@ -153,6 +157,76 @@ fs::path MoveAside(const fs::path& file, std::string& error) {
     return aside;
 }
 
+// Why nothing can be written at `file`, in the player's words where the system
+// says; `fallback` (SQLite's reason) otherwise.
+std::string WhyNotWritable(const fs::path& file, const fs::path& folder,
+                           const std::string& fallback) {
+    auto denied = [](const fs::path& p) {
+        if (::access(p.c_str(), W_OK) == 0) return 0;
+        return errno;
+    };
+    const bool exists = ::access(file.c_str(), F_OK) == 0;
+    if (int e = exists ? denied(file) : 0) {
+        if (e == EROFS) return "the disk holding " + file.string() + " is read-only";
+        return "the file " + file.string() + " is read-only";
+    }
+    if (int e = denied(folder)) {
+        if (e == EROFS) return "the disk holding " + folder.string() + " is read-only";
+        return "the folder " + folder.string() + " cannot be written";
+    }
+    struct statvfs fsInfo {};
+    if (::statvfs(folder.c_str(), &fsInfo) == 0) {
+        if (fsInfo.f_files > 0 && fsInfo.f_favail == 0)
+            return "the disk holding " + folder.string() + " has no free inodes";
+        if (fsInfo.f_bavail == 0) return "the disk holding " + folder.string() + " is full";
+    }
+    return fallback;
+}
+
+// Copies every row of the settings table of `from` into `to`; false when the
+// rows cannot be read.
+bool CopyRows(sqlite3* from, sqlite3* to) {
+    sqlite3_stmt* read = nullptr;
+    sqlite3_stmt* write = nullptr;
+    bool ok = sqlite3_prepare_v2(from, "SELECT key, value FROM settings", -1, &read, nullptr) ==
+                  SQLITE_OK &&
+              sqlite3_prepare_v2(to, kUpsert, -1, &write, nullptr) == SQLITE_OK;
+    int rc = SQLITE_ROW;
+    while (ok && (rc = sqlite3_step(read)) == SQLITE_ROW) {
+        sqlite3_bind_value(write, 1, sqlite3_column_value(read, 0));
+        sqlite3_bind_int64(write, 2, sqlite3_column_int64(read, 1));
+        ok = sqlite3_step(write) == SQLITE_DONE;
+        sqlite3_reset(write);
+    }
+    ok = ok && rc == SQLITE_DONE;
+    sqlite3_finalize(read);
+    sqlite3_finalize(write);
+    return ok;
+}
+
+// Opens `file` only for reading, as a store the game may read but not write.
+// Null when it cannot even be read; `rc` then tells why.
+sqlite3* OpenForReading(const fs::path& file, int& rc) {
+    // mode=ro reads the journal as well; immutable=1 reads a file whose
+    // folder does not even allow the shared-memory index.
+    for (const char* options : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        char* uri = sqlite3_mprintf("file:%s%s", file.c_str(), options);
+        sqlite3* db = nullptr;
+        rc = sqlite3_open_v2(uri, &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        sqlite3_free(uri);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            std::string check;
+            rc = QueryText(db, "SELECT count(*) FROM settings", &check);
+            if (rc == SQLITE_OK) return db;
+        }
+        sqlite3_close_v2(db);
+        if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) return nullptr;
+    }
+    return nullptr;
+}
+
 std::unique_ptr<SettingsStore>& CurrentSlot() {
     static std::unique_ptr<SettingsStore> current;
     return current;
@@ -203,6 +277,12 @@ sqlite3* OpenFile(const fs::path& file, OpenError& error) {
     rc = QueryText(db, "PRAGMA journal_mode=WAL", &mode);
     if (rc != SQLITE_OK) return fail(rc, ErrorText(db, rc));
     if (mode != "wal") return fail(SQLITE_CANTOPEN, "cannot use a WAL journal (mode " + mode + ")");
+    // A journal the game may not write would fail every later write of the run.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string side = file.string() + suffix;
+        if (::access(side.c_str(), F_OK) == 0 && ::access(side.c_str(), W_OK) != 0)
+            return fail(SQLITE_READONLY, "its journal " + side + " is read-only");
+    }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return db;
 }
@@ -262,29 +342,65 @@ SettingsStore::OpenResult SettingsStore::Open(const fs::path& file) {
     fs::path folder = file.parent_path();
     if (folder.empty()) folder = ".";
     fs::create_directories(folder, ec);
-    if (ec) return inMemory("cannot create folder " + folder.string() + ": " + ec.message());
+    if (ec) {
+        PlayerNotice::Post("Progress cannot be saved: cannot create the folder " + folder.string());
+        return inMemory("cannot create folder " + folder.string() + ": " + ec.message());
+    }
 
     OpenError first;
     if (auto store = openChecked(file, first))
         return OpenResult{std::move(store), StoreOpenStatus::Opened, {}};
 
+    // Only damage moves the file aside (SQLite's not-a-database or malformed,
+    // a failed page check, a table of another shape), and a folder standing
+    // where the file should be. A file the game may only read is read: its
+    // values stay in memory for the run and the file is left alone.
     const bool exists = fs::exists(fs::symlink_status(file, ec));
-    const bool moveAside =
-        exists && (first.failure == Failure::Corrupt ||
-                   (first.failure == Failure::Unreadable && FolderWritable(folder)));
-    if (!moveAside) return inMemory(first.reason);
+    const bool notAFile = exists && !fs::is_regular_file(file, ec);
+    int readRc = SQLITE_OK;
+    sqlite3* reader = nullptr;
+    bool damaged = first.failure == Failure::Corrupt;
+    if (exists && !notAFile && !damaged) {
+        reader = OpenForReading(file, readRc);
+        damaged = !reader && Classify(readRc) == Failure::Corrupt;
+    }
+    if (reader) {
+        const std::string why = WhyNotWritable(file, folder, first.reason);
+        OpenResult result{OpenInMemory(), StoreOpenStatus::InMemory, {}};
+        const bool copied = result.store && CopyRows(reader, result.store->db_);
+        sqlite3_close_v2(reader);
+        DevLog::Error("SettingsStore: cannot use " + file.string() + " (" + why + "); " +
+                      (copied ? "its values are read, but" : "its values cannot be read;") +
+                      " settings are kept in memory for this run and will not be saved");
+        PlayerNotice::Post("Progress cannot be saved: " + why);
+        return result;
+    }
+    if (!exists || !(damaged || notAFile) || !FolderWritable(folder)) {
+        const std::string why =
+            exists && !damaged ? WhyNotWritable(file, folder, first.reason) : first.reason;
+        PlayerNotice::Post("Progress cannot be saved: " +
+                           (exists && !damaged && readRc != SQLITE_OK
+                                ? "cannot read " + file.string() + " (" + why + ")"
+                                : why));
+        return inMemory(why);
+    }
 
     std::string moveError;
     fs::path aside = MoveAside(file, moveError);
-    if (aside.empty()) return inMemory(first.reason + "; " + moveError);
+    if (aside.empty()) {
+        PlayerNotice::Post("Progress cannot be saved: " + moveError);
+        return inMemory(first.reason + "; " + moveError);
+    }
 
-    const char* what = first.failure == Failure::Corrupt ? "is corrupt" : "cannot be read";
+    const char* what = damaged ? "is corrupt" : "cannot be read";
     const std::string movedLine = "SettingsStore: " + file.string() + " " + what + " (" +
                                   first.reason + "); moved it aside to " + aside.string();
+    PlayerNotice::Post("Saved progress was damaged and has been set aside: " + aside.string());
     OpenError again;
     auto fresh = openChecked(file, again);
     if (!fresh) {
         DevLog::Error(movedLine);
+        PlayerNotice::Post("Progress cannot be saved: " + again.reason);
         return inMemory(again.reason);
     }
     DevLog::Error(movedLine + " and started a fresh store");
@@ -337,11 +453,49 @@ int SettingsStore::GetInt(std::string_view key) const {
 }
 
 bool SettingsStore::SetInt(std::string_view key, int value) {
-    StatementUse use(set_);
-    int rc = BindKey(set_, key);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(set_, 2, value);
-    if (rc == SQLITE_OK) rc = sqlite3_step(set_);
-    return Report(rc, "write", key);
+    int rc;
+    {
+        StatementUse use(set_);
+        rc = BindKey(set_, key);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(set_, 2, value);
+        if (rc == SQLITE_OK) rc = sqlite3_step(set_);
+    }
+    if (Report(rc, "write", key)) return true;
+    if (KeepInMemory(rc)) {
+        StatementUse use(set_);
+        BindKey(set_, key);
+        sqlite3_bind_int64(set_, 2, value);
+        sqlite3_step(set_);
+    }
+    return false;
+}
+
+bool SettingsStore::KeepInMemory(int rc) {
+    // Another writer holding the lock past the busy wait is passing, and the
+    // file is still the store: that write just failed. Any other failure
+    // (read-only file or journal, full disk, I/O error) would fail every
+    // later write of the run too.
+    const int primary = rc & 0xff;
+    if (IsInMemory() || primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return false;
+    const fs::path file = file_;
+    const std::string why = WhyNotWritable(
+        file, file.parent_path().empty() ? fs::path(".") : file.parent_path(), ErrorText(db_, rc));
+    auto memory = OpenInMemory();
+    if (!memory) return false;
+    const bool copied = CopyRows(db_, memory->db_);
+    // The memory store's connection and statements become this store's.
+    std::swap(db_, memory->db_);
+    std::swap(get_, memory->get_);
+    std::swap(set_, memory->set_);
+    std::swap(delete_, memory->delete_);
+    std::swap(deleteAll_, memory->deleteAll_);
+    file_.clear();
+    failing_ = false;
+    DevLog::Error("SettingsStore: cannot write " + file.string() + " (" + why + "); " +
+                  (copied ? "" : "its values could not all be read; ") +
+                  "settings are kept in memory for this run and will not be saved");
+    PlayerNotice::Post("Progress cannot be saved: " + why);
+    return true;
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {
@@ -352,15 +506,33 @@ bool SettingsStore::HasKey(std::string_view key) const {
 }
 
 bool SettingsStore::DeleteKey(std::string_view key) {
-    StatementUse use(delete_);
-    int rc = BindKey(delete_, key);
-    if (rc == SQLITE_OK) rc = sqlite3_step(delete_);
-    return Report(rc, "delete", key);
+    int rc;
+    {
+        StatementUse use(delete_);
+        rc = BindKey(delete_, key);
+        if (rc == SQLITE_OK) rc = sqlite3_step(delete_);
+    }
+    if (Report(rc, "delete", key)) return true;
+    if (KeepInMemory(rc)) {
+        StatementUse use(delete_);
+        BindKey(delete_, key);
+        sqlite3_step(delete_);
+    }
+    return false;
 }
 
 bool SettingsStore::DeleteAll() {
-    StatementUse use(deleteAll_);
-    return Report(sqlite3_step(deleteAll_), "delete", "every key");
+    int rc;
+    {
+        StatementUse use(deleteAll_);
+        rc = sqlite3_step(deleteAll_);
+    }
+    if (Report(rc, "delete", "every key")) return true;
+    if (KeepInMemory(rc)) {
+        StatementUse use(deleteAll_);
+        sqlite3_step(deleteAll_);
+    }
+    return false;
 }
 
 SettingsStore& SettingsStore::Current() {

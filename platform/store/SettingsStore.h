@@ -14,16 +14,21 @@
 // SQLite as bound parameters. Values read back exactly over the full 32-bit range. A key
 // that is absent reads 0.
 //
-// Opening never leaves the game without a store:
-//   - a corrupt file (not a database, damaged pages, foreign schema) or a file that cannot
-//     be opened for reading and writing is moved aside to "<file>.corrupt-<UTC time>"
-//     (with its WAL file), one error line naming the file goes to the DevLog, and a fresh
-//     store is started at the same path;
-//   - when the folder cannot be created or written, or the file is busy or the disk fails,
-//     the file is left alone and the store keeps its values in memory for this run, with
-//     one error line saying so.
-// Failures of single reads and writes later on are logged; reads then give 0 and writes
-// return false.
+// Opening never leaves the game without a store, and never loses a value:
+//   - a damaged file (SQLite's not-a-database or malformed, damaged pages, a foreign
+//     schema), or a folder where the file should be, is moved aside to
+//     "<file>.corrupt-<UTC time>" (with its WAL file), one error line naming the file goes
+//     to the DevLog, and a fresh store is started at the same path;
+//   - a file the game may read but not write (read-only file or journal, another owner, a
+//     read-only disk, a folder it cannot write, no free inodes) is read: its values are
+//     kept in memory for this run, and the file is left alone;
+//   - when the folder cannot be created, or the file cannot even be read, the store
+//     starts empty in memory and the file is left alone.
+// Each such case writes one error line and tells the player once through PlayerNotice
+// ("Progress cannot be saved: REASON" / "Saved progress was damaged and has been set
+// aside: FILE"). A write that fails later on (full disk, I/O error) moves every value
+// into memory the same way, the failed one included, and returns false; only a write
+// blocked past the busy wait by another writer just fails. Failed reads give 0.
 //
 // Main thread only. A store is not copyable; it closes its database when destroyed.
 #include <filesystem>
@@ -93,6 +98,10 @@ class SettingsStore {
     // Ends a call with SQLite result `rc` (SQLITE_ROW or SQLITE_DONE count as success):
     // logs the first failure of a streak, clears the streak on success.
     bool Report(int rc, const char* what, std::string_view key) const;
+    // After a failed write: unless the failure is passing (another writer's
+    // lock), moves every value into memory for the rest of the run, leaves the
+    // file alone, and tells the player once. True when it did.
+    bool KeepInMemory(int rc);
 
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;

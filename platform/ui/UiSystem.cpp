@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 #include "platform/input/InputDevices.h"
+#include "platform/services/PlayerNotice.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GUI.h"
@@ -322,6 +324,42 @@ void UiSystem::Draw() {
     Layout();  // placements after this frame's updates and tweens
     for (const auto& e : layout_)
         DrawElement(window_->ui(), e);
+    DrawNotices(window_->ui());
+}
+
+void UiSystem::DrawNotices(UiRenderer& ui) {
+    // The player's notices wait for the first menu or gameplay screen (the
+    // splash passes too quickly to read them), then stay a while over it.
+    constexpr double kNoticeSeconds = 10;
+    if (notices_.empty()) {
+        World* w = World::Current();
+        if (!w || (w->sceneName() != "MainMenu" && w->sceneName() != "GamePlay")) return;
+        notices_ = PlayerNotice::TakeUnshown();
+        if (notices_.empty()) return;
+        noticeUntil_ = Time::realtimeSinceStartup + kNoticeSeconds;
+    }
+    if (Time::realtimeSinceStartup > noticeUntil_) {
+        notices_.clear();
+        return;
+    }
+    std::string text;
+    for (const std::string& n : notices_)
+        text += (text.empty() ? "" : "\n") + n;
+    const Vector2 screen = screenSize();
+    // Narrow enough to stand between the HUD's corner buttons.
+    const float width = std::min(screen.x * 0.5f, 640.f);
+    TextStyle style;
+    style.size = 20;
+    style.wrap = true;
+    style.anchor = TextAnchor::MiddleCenter;
+    const glm::vec2 measured = ui.MeasureText(text, style, width - 32);
+    const float height = measured.y + 24;
+    // At the foot of the screen, clear of the menu's title and the HUD's top bar.
+    const float top = screen.y - height - 12;
+    const UiRect box{{(screen.x - width) / 2, top}, {(screen.x + width) / 2, top + height}};
+    ui.FillRect(box, {0.08f, 0.08f, 0.1f, 0.9f}, 8);
+    ui.StrokeRect(box, {0.95f, 0.75f, 0.2f, 1}, 2);
+    ui.Text({box.min + glm::vec2(16, 0), box.max - glm::vec2(16, 0)}, text, style);
 }
 
 }  // namespace cd

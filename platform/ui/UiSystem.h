@@ -14,6 +14,7 @@
 // position. Add it to the World after the RenderSystem.
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -60,6 +61,8 @@ class UiSystem : public EngineSystem {
     void RoutePointers();
     void PressShortcuts();
     void DrawElement(UiRenderer& ui, const UiElement& e);
+    // The player's notices (PlayerNotice) as a banner over the canvases.
+    void DrawNotices(UiRenderer& ui);
 
     Window* window_;
     Vector2 virtualScreen_{1280, 720};
@@ -69,6 +72,8 @@ class UiSystem : public EngineSystem {
     };
     std::map<long long, Capture> captures_;  // pointer id -> what it went down on
     std::vector<Ref<Button>> marked_;        // buttons shown hovered or pressed last frame
+    std::vector<std::string> notices_;       // the notices on screen
+    double noticeUntil_ = 0;                 // real time they go away
     FocusNavigator focus_;
 };
 

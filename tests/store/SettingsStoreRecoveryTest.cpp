@@ -169,17 +169,6 @@ TEST_F(SettingsStoreRecovery, PathThatCannotBeOpenedAsAFileIsMovedAside) {
     EXPECT_TRUE(result.store->SetInt("Sound", 1));
 }
 
-TEST_F(SettingsStoreRecovery, UnreadableFileIsMovedAside) {
-    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
-    MakeStore(file_, 3);
-    ASSERT_EQ(::chmod(file_.c_str(), 0), 0);
-
-    auto result = SettingsStore::Open(file_);
-    ASSERT_EQ(result.status, StoreOpenStatus::Recovered) << ErrorText();
-    EXPECT_TRUE(DevLog::Contains(file_.string() + " cannot be read")) << ErrorText();
-    EXPECT_TRUE(result.store->SetInt("Sound", 1));
-}
-
 TEST_F(SettingsStoreRecovery, FolderThatCannotBeCreatedFallsBackToMemory) {
     // The folder's place is taken by a plain file, so nothing can be created under it.
     const fs::path blocker = folder_ / "data";
@@ -197,20 +186,6 @@ TEST_F(SettingsStoreRecovery, FolderThatCannotBeCreatedFallsBackToMemory) {
     ASSERT_TRUE(result.store->SetInt("CASH", 500));
     EXPECT_EQ(result.store->GetInt("CASH"), 500);
     EXPECT_EQ(ReadBytes(blocker), "a file, not a folder");
-}
-
-TEST_F(SettingsStoreRecovery, ReadOnlyFolderFallsBackToMemoryAndLeavesTheFileAlone) {
-    if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind root";
-    MakeStore(file_, 3);
-    const std::string before = ReadBytes(file_);
-    ASSERT_EQ(::chmod(folder_.Path().c_str(), 0555), 0);
-
-    auto result = SettingsStore::Open(file_);
-    ::chmod(folder_.Path().c_str(), 0755);
-    ASSERT_EQ(result.status, StoreOpenStatus::InMemory) << ErrorText();
-    EXPECT_EQ(ReadBytes(file_), before);
-    EXPECT_TRUE(DevLog::Contains("kept in memory")) << ErrorText();
-    EXPECT_TRUE(result.store->SetInt("Sound", 1));
 }
 
 }  // namespace
