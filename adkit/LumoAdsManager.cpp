@@ -212,47 +212,58 @@ void LumoAdsManager::IntializeAdnetworks() {
     AttachCrossPromotion();
 }
 
+namespace {
+
+// The lines of one AdMob view slot that cannot start.
+struct SlotLines {
+    const char* off;
+    const char* notFirst;
+    const char* noId;
+};
+
+// Starts one AdMob view slot (a banner or the native rectangle): the slot
+// must be on, led by AdMob and have an identifier (test mode: the test banner
+// unit); then the view is made and loaded and the slot's network is AdMob.
+template <class Slot, class LogFn>
+void StartAdmobView(const Slot& slot, std::optional<std::string>& id, bool testMode,
+                    std::shared_ptr<AdMobBannerView>& view, AdNetworkName& network,
+                    const SlotLines& lines, LogFn log) {
+    if (!slot._isEnabled) return log(lines.off);
+    if (slot._adNetworkName.empty() || slot._adNetworkName.front() != AdNetworkName::ADMOB)
+        return log(lines.notFirst);
+    if (!IsConfigured(id)) return log(lines.noId);
+    if (testMode) id = LumoAdsManager::kTestBannerId;
+    view =
+        AdNetworks::AdMob().CreateBannerView(*id, GetAdmobBannerSizeFromLumoBannerSize(slot._size),
+                                             GetAdmobBannerPosFromLumoBannerPos(slot._position));
+    view->LoadAd(AdMobAdRequest{});
+    network = AdNetworkName::ADMOB;
+}
+
+}  // namespace
+
 void LumoAdsManager::intializeAdmobBanner() {
-    const LumoBannerMediation& slot = _lumoAdType._lumoBannerMediation;
-    if (!slot._isEnabled) return Log("Banner Ad Disbale");
-    if (FirstNetwork(slot) != AdNetworkName::ADMOB)
-        return Log("Admob Banner Ad not at No.1 in list");
-    if (!IsConfigured(_lumoAdNetworkIDS._admobBannerID)) return Log("AdmobBanner Id empty");
-    if (_TestMode) _lumoAdNetworkIDS._admobBannerID = kTestBannerId;
-    bannerView = AdNetworks::AdMob().CreateBannerView(
-        *_lumoAdNetworkIDS._admobBannerID, GetAdmobBannerSizeFromLumoBannerSize(slot._size),
-        GetAdmobBannerPosFromLumoBannerPos(slot._position));
-    bannerView->LoadAd(AdMobAdRequest{});
-    _currentBannerNetwork = AdNetworkName::ADMOB;
+    StartAdmobView(
+        _lumoAdType._lumoBannerMediation, _lumoAdNetworkIDS._admobBannerID, _TestMode, bannerView,
+        _currentBannerNetwork,
+        {"Banner Ad Disbale", "Admob Banner Ad not at No.1 in list", "AdmobBanner Id empty"},
+        [this](const char* line) { Log(line); });
 }
 
 void LumoAdsManager::intializeAdmobBanner2() {
-    const LumoBannerMediation& slot = _lumoAdType._lumoBannerMediation2;
-    if (!slot._isEnabled) return Log("Banner Ad2 Disbale");
-    if (FirstNetwork(slot) != AdNetworkName::ADMOB)
-        return Log("Admob Banner2 Ad not at No.1 in list");
-    if (!IsConfigured(_lumoAdNetworkIDS._admobBannerID2)) return Log("AdmobBanner2 Id empty");
-    if (_TestMode) _lumoAdNetworkIDS._admobBannerID2 = kTestBannerId;
-    bannerView2 = AdNetworks::AdMob().CreateBannerView(
-        *_lumoAdNetworkIDS._admobBannerID2, GetAdmobBannerSizeFromLumoBannerSize(slot._size),
-        GetAdmobBannerPosFromLumoBannerPos(slot._position));
-    bannerView2->LoadAd(AdMobAdRequest{});
-    _currentBannerNetwork2 = AdNetworkName::ADMOB;
+    StartAdmobView(
+        _lumoAdType._lumoBannerMediation2, _lumoAdNetworkIDS._admobBannerID2, _TestMode,
+        bannerView2, _currentBannerNetwork2,
+        {"Banner Ad2 Disbale", "Admob Banner2 Ad not at No.1 in list", "AdmobBanner2 Id empty"},
+        [this](const char* line) { Log(line); });
 }
 
 void LumoAdsManager::intializeAdmobNativeRect() {
-    const LumoNativeRectMediation& slot = _lumoAdType._lumoNativeRectMediation;
-    if (!slot._isEnabled) return Log("Admob Native Rect Disbale");
-    if (slot._adNetworkName.empty() || slot._adNetworkName.front() != AdNetworkName::ADMOB)
-        return Log("Admob Native Rect Ad not at No.1 in list");
-    if (!IsConfigured(_lumoAdNetworkIDS._admobNativeRectID))
-        return Log("Admob Native Rect Id empty");
-    if (_TestMode) _lumoAdNetworkIDS._admobNativeRectID = kTestBannerId;
-    nativeRectView = AdNetworks::AdMob().CreateBannerView(
-        *_lumoAdNetworkIDS._admobNativeRectID, GetAdmobBannerSizeFromLumoBannerSize(slot._size),
-        GetAdmobBannerPosFromLumoBannerPos(slot._position));
-    nativeRectView->LoadAd(AdMobAdRequest{});
-    _currentNativeRectNetwork = AdNetworkName::ADMOB;
+    StartAdmobView(_lumoAdType._lumoNativeRectMediation, _lumoAdNetworkIDS._admobNativeRectID,
+                   _TestMode, nativeRectView, _currentNativeRectNetwork,
+                   {"Admob Native Rect Disbale", "Admob Native Rect Ad not at No.1 in list",
+                    "Admob Native Rect Id empty"},
+                   [this](const char* line) { Log(line); });
 }
 
 void LumoAdsManager::IntializeUnityAds() {

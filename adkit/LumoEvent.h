@@ -1,9 +1,10 @@
 #pragma once
-// LumoEvent: a list of handlers taking arguments, raised on the main loop.
-// The one-text notifications of the cross-promotion interstitial and the
-// list notifications of the cross-promotion download use it. As with
-// LumoNotification, handlers are added and removed by token, and one removed
-// while the list is raised is not called.
+// LumoEvent: a list of handlers taking arguments (none for LumoNotification),
+// raised on the main loop: the toolkit's notifications, such as the end of a
+// configuration parse, the cross-promotion interstitial's one-text ones and
+// the cross-promotion download's lists. Handlers are added and removed by
+// token; a handler removed while the list is raised (by an earlier handler)
+// is not called.
 #include <cstdint>
 #include <functional>
 #include <utility>
