@@ -19,6 +19,7 @@ struct ConfigServerOptions {
     std::string root;
     int delayMs = 0;
     int status = 0;
+    std::vector<std::string> extra = {};  // more options, as given on the command line
 };
 
 class ConfigServerProcess {
@@ -34,6 +35,7 @@ class ConfigServerProcess {
             args.push_back("--status");
             args.push_back(std::to_string(options.status));
         }
+        args.insert(args.end(), options.extra.begin(), options.extra.end());
         int out[2];
         if (pipe(out) != 0) return;
         pid_ = fork();
@@ -67,6 +69,7 @@ class ConfigServerProcess {
     bool Running() const { return port_ > 0; }
     int Port() const { return port_; }
     // "http://127.0.0.1:PORT/"
+    pid_t Pid() const { return pid_; }
     std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
     const std::string& FirstLine() const { return firstLine_; }
 

@@ -1,10 +1,18 @@
 // The configuration server binary: its start-up line, its layout, and what
 // it refuses to serve.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <regex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/net/HttpRequest.h"
 #include "tests/net/ConfigServerProcess.h"
@@ -157,6 +165,130 @@ TEST(ConfigServerOptionsTest, ServesTheSampleFolder) {
           "CrossPromotion/Banner/org.citydrive.heli.jpg"}) {
         EXPECT_EQ(Fetch(server.BaseUrl() + path).code, 200) << path;
     }
+}
+
+// A raw connection to the server's port that sends what it is told, when it
+// is told.
+class SlowClient {
+  public:
+    explicit SlowClient(int port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    }
+    ~SlowClient() { ::close(fd_); }
+    bool Send(const std::string& bytes) {
+        return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+               static_cast<ssize_t>(bytes.size());
+    }
+    // True once the server has closed the connection (within `seconds`).
+    bool ClosedWithin(double seconds) {
+        timeval tv{static_cast<time_t>(seconds),
+                   static_cast<suseconds_t>(
+                       (seconds - static_cast<double>(static_cast<time_t>(seconds))) * 1e6)};
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        char buf[256];
+        for (;;) {
+            const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+            if (n == 0) return true;  // closed (after any answer)
+            if (n < 0) return false;  // still open when the time ran out
+        }
+    }
+    // Bytes received until the server closes the connection.
+    size_t ReadAll() {
+        std::vector<char> buf(1 << 16);
+        size_t total = 0;
+        for (ssize_t n; (n = ::recv(fd_, buf.data(), buf.size(), 0)) > 0;)
+            total += static_cast<size_t>(n);
+        return total;
+    }
+    bool connected() const { return connected_; }
+
+  private:
+    int fd_ = -1;
+    bool connected_ = false;
+};
+
+TEST(ConfigServerLimitsTest, AClientThatStopsSendingIsDroppedAfterTheReadTimeOut) {
+    test::TempDir root;
+    root.Write("a.json", "{}");
+    test::ConfigServerProcess server({root.Path().string(), 0, 0, {"--read-timeout-ms", "300"}});
+    ASSERT_TRUE(server.Running());
+    SlowClient slow(server.Port());
+    ASSERT_TRUE(slow.connected());
+    ASSERT_TRUE(slow.Send("GET /a.json HTT"));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(slow.ClosedWithin(3.0));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+}
+
+TEST(ConfigServerLimitsTest, TricklingClientsAtTheConnectionLimitDoNotStarveARequest) {
+    // 16 connections each sending one byte every 2 s, against a limit of 4
+    // connections served at once: a proper request is still answered.
+    test::TempDir root;
+    root.Write("a.json", R"({"ok": 1})");
+    test::ConfigServerProcess server(
+        {root.Path().string(), 0, 0, {"--max-connections", "4", "--read-timeout-ms", "500"}});
+    ASSERT_TRUE(server.Running());
+    std::vector<std::unique_ptr<SlowClient>> slow;
+    for (int i = 0; i < 16; ++i) {
+        slow.push_back(std::make_unique<SlowClient>(server.Port()));
+        slow.back()->Send("G");
+    }
+    std::atomic<bool> done{false};
+    std::thread trickle([&] {
+        for (int round = 0; round < 3 && !done; ++round) {
+            for (int i = 0; i < 20 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            for (auto& c : slow)
+                c->Send("E");
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const Fetched f = Fetch(server.BaseUrl() + "a.json");
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    done = true;
+    trickle.join();
+    EXPECT_EQ(f.code, 200);
+    EXPECT_EQ(f.body, R"({"ok": 1})");
+    EXPECT_LT(took, 4.0);
+}
+
+// Peak resident memory of a process, in KiB.
+long PeakKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+TEST(ConfigServerLimitsTest, LargeFilesAreStreamedNotReadIntoMemory) {
+    // A 256 MB file (sparse, so it costs no disk) fetched three times at once
+    // leaves the server's peak memory far below the file's size.
+    test::TempDir root;
+    const auto big = root.Path() / "big.bin";
+    std::filesystem::resize_file((std::ofstream(big), big), 256u << 20);
+    test::ConfigServerProcess server({root.Path().string()});
+    ASSERT_TRUE(server.Running());
+    std::vector<std::thread> fetches;
+    std::vector<size_t> sizes(3);
+    for (int i = 0; i < 3; ++i)
+        fetches.emplace_back([&, i] {
+            SlowClient client(server.Port());
+            client.Send("GET /big.bin HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+            sizes[static_cast<size_t>(i)] = client.ReadAll();
+        });
+    for (auto& t : fetches)
+        t.join();
+    for (size_t n : sizes)
+        EXPECT_GT(n, 256u << 20);  // the whole file after the head of the answer
+    const long peak = PeakKiB(server.Pid());
+    ASSERT_GT(peak, 0);
+    EXPECT_LT(peak, 64 * 1024) << "peak " << peak << " KiB";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tools/config-server/ConfigServer.h"
 
+#include <algorithm>
+
 #include <httplib.h>
 
 #include <nlohmann/json.hpp>
@@ -80,6 +82,11 @@ ConfigServer::ConfigServer(ConfigServerDef def)
     // One request per connection: a stop then never waits for idle
     // keep-alive connections of clients to time out.
     server_->set_keep_alive_max_count(1);
+    const int timeoutMs = std::max(1, def_.readTimeoutMs);
+    server_->set_read_timeout(timeoutMs / 1000, (timeoutMs % 1000) * 1000);
+    server_->set_write_timeout(5, 0);
+    const size_t workers = static_cast<size_t>(std::max(1, def_.maxConnections));
+    server_->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     server_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
         Delay();
         ConfigServerAnswer answer;
@@ -90,7 +97,21 @@ ConfigServer::ConfigServer(ConfigServerDef def)
             answer = Respond(req.path, req.get_param_value("unique_identifier"));
         }
         res.status = answer.status;
-        res.set_content(answer.body, answer.contentType.c_str());
+        if (!answer.file.empty()) {
+            // Pieces of 64 KiB: a large file costs no more memory than a small one.
+            auto in = std::make_shared<std::ifstream>(answer.file, std::ios::binary);
+            res.set_content_provider(
+                answer.fileSize, answer.contentType,
+                [in](size_t offset, size_t length, httplib::DataSink& sink) {
+                    char piece[64 * 1024];
+                    in->seekg(static_cast<std::streamoff>(offset));
+                    in->read(piece, static_cast<std::streamsize>(std::min(length, sizeof piece)));
+                    const std::streamsize got = in->gcount();
+                    return got > 0 && sink.write(piece, static_cast<size_t>(got));
+                });
+        } else {
+            res.set_content(answer.body, answer.contentType.c_str());
+        }
         std::fprintf(stderr, "%s %s -> %d\n", req.method.c_str(), req.path.c_str(), answer.status);
     });
 }
@@ -148,9 +169,11 @@ ConfigServerAnswer ConfigServer::ServeFile(std::string_view path) const {
     const std::filesystem::path real = std::filesystem::canonical(file, ec);
     if (ec || !IsInside(canonicalRoot_, real) || !std::filesystem::is_regular_file(real, ec))
         return Status(404, "not found");
-    std::optional<std::string> data = ReadFile(real);
-    if (!data) return Status(404, "not found");
-    ConfigServerAnswer answer = Status(200, std::move(*data));
+    const auto size = std::filesystem::file_size(real, ec);
+    if (ec || !std::ifstream(real, std::ios::binary)) return Status(404, "not found");
+    ConfigServerAnswer answer = Status(200, "");
+    answer.file = real;
+    answer.fileSize = static_cast<size_t>(size);
     answer.contentType = ContentTypeFor(real);
     return answer;
 }

@@ -38,12 +38,22 @@ struct ConfigServerDef {
     int delayMs = 0;
     // When not 0, every request is answered with this status.
     int forcedStatus = 0;
+    // A client that sends nothing for this long is dropped, so a trickling
+    // client cannot hold a connection slot, in milliseconds.
+    int readTimeoutMs = 1000;
+    // Connections served at once; more wait their turn (each turn is bounded
+    // by the read time-out and the answer's size).
+    int maxConnections = 8;
 };
 
 struct ConfigServerAnswer {
     int status = 404;
     std::string body;
     std::string contentType = "text/plain";
+    // When set, the body is this file, streamed in pieces rather than read
+    // into memory (`body` is empty).
+    std::filesystem::path file;
+    size_t fileSize = 0;
 };
 
 class ConfigServer {

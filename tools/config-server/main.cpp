@@ -24,6 +24,12 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--status", def.forcedStatus, "answer every request with this status")
         ->check(CLI::Range(100, 599));
+    app.add_option("--read-timeout-ms", def.readTimeoutMs,
+                   "drop a client that sends nothing for this long, in milliseconds")
+        ->check(CLI::Range(1, 600000));
+    app.add_option("--max-connections", def.maxConnections,
+                   "connections served at once; more wait their turn")
+        ->check(CLI::Range(1, 1024));
     CLI11_PARSE(app, argc, argv);
     def.root = root;
 
