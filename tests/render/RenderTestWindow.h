@@ -2,6 +2,8 @@
 // Shared by the drawing tests: one hidden window on SDL's offscreen video
 // driver (unless the caller chose a driver), and a helper that draws a frame
 // and reads it back.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -21,6 +23,19 @@ inline std::unique_ptr<Window> OpenTestWindow(int width = 320, int height = 180)
     def.resizable = false;
     return Window::Open(def);
 }
+
+// A test suite sharing one test window: opened before the suite's first
+// test, closed after its last. `Suite` is the fixture itself, so each suite
+// has a window of its own.
+template <class Suite>
+class WindowSuite : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { window_ = OpenTestWindow(); }
+    static void TearDownTestSuite() { window_.reset(); }
+    void SetUp() override { ASSERT_NE(window_, nullptr) << "no GL window on this machine"; }
+    Window& window() { return *window_; }
+    static inline std::unique_ptr<Window> window_;
+};
 
 // Draws one frame of `instances` and returns what it looks like.
 template <class DrawUi>

@@ -33,15 +33,7 @@ RenderEnvironment Flat(glm::vec3 sky) {
     return env;
 }
 
-class SceneDrawing : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { window_ = test::OpenTestWindow(); }
-    static void TearDownTestSuite() { window_.reset(); }
-    void SetUp() override { ASSERT_NE(window_, nullptr) << "no GL window on this machine"; }
-    Window& window() { return *window_; }
-    static std::unique_ptr<Window> window_;
-};
-std::unique_ptr<Window> SceneDrawing::window_;
+class SceneDrawing : public test::WindowSuite<SceneDrawing> {};
 
 TEST_F(SceneDrawing, SkyFillsTheTopAndABoxStandsWhereItIs) {
     RenderEnvironment env = Flat({0.2f, 0.4f, 0.8f});

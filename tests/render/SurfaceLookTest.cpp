@@ -35,15 +35,7 @@ RenderEnvironment Flat() {
     return env;
 }
 
-class SurfaceLook : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { window_ = test::OpenTestWindow(); }
-    static void TearDownTestSuite() { window_.reset(); }
-    void SetUp() override { ASSERT_NE(window_, nullptr) << "no GL window on this machine"; }
-    Window& window() { return *window_; }
-    static std::unique_ptr<Window> window_;
-};
-std::unique_ptr<Window> SurfaceLook::window_;
+class SurfaceLook : public test::WindowSuite<SurfaceLook> {};
 
 // Pixels of the middle half of the image that are far from `colour`.
 int Differing(const RgbaImage& img, RgbaPixel colour) {
