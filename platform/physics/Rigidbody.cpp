@@ -4,18 +4,10 @@
 
 #include <algorithm>
 
+#include "platform/physics/PhysicsBullet.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace cd {
-
-namespace {
-inline btVector3 ToBt(const Vector3& v) {
-    return {v.x, v.y, v.z};
-}
-inline Vector3 FromBt(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-}  // namespace
 
 Rigidbody::~Rigidbody() {
     if (world_) world_->Unregister(this, false);

@@ -8,18 +8,12 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsBullet.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace cd {
 
 namespace {
-
-inline btVector3 ToBt(const Vector3& v) {
-    return {v.x, v.y, v.z};
-}
-inline Vector3 FromBt(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
 
 // Wheel rays see solid geometry only (no zones) and never the car itself.
 class WheelRaycaster : public btVehicleRaycaster {
@@ -219,9 +213,8 @@ void CarController::PlaceWheelVisuals() {
         if (!visuals[i]) continue;
         vehicle_->updateWheelTransform(i, false);
         const btTransform& t = vehicle_->getWheelTransformWS(i);
-        const btQuaternion q = t.getRotation();
         visuals[i]->transform().SetPositionAndRotation(FromBt(t.getOrigin()),
-                                                       Quaternion(q.w(), q.x(), q.y(), q.z()));
+                                                       FromBt(t.getRotation()));
     }
 }
 

@@ -1,0 +1,139 @@
+#pragma once
+// PhysicsBullet: what the physics files share inside the engine layer, and
+// no game code sees. The conversions between the engine's vectors and
+// Bullet's; the proxy (one collision object in Bullet standing for a
+// standalone collider or a Rigidbody with its member colliders); the Bullet
+// world of one PhysicsWorld; and the state of a pair between two steps.
+//
+// PhysicsWorld's work lives in one file a job:
+//   PhysicsWorld.cpp    life of the world and the order of one step
+//   PhysicsSync.cpp     keeping Bullet in step with the scene: registration,
+//                       proxies and their Bullet bodies, poses in and out
+//   PhysicsPairs.cpp    the near phase's trigger overlaps, pairs from one
+//                       step to the next, and their callbacks
+//   PhysicsQueries.cpp  rays, sweeps and the character's penetration push
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace cd {
+
+class Rigidbody;
+
+// ---- Conversions -------------------------------------------------------------
+
+inline btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+
+// ---- Proxies -------------------------------------------------------------------
+
+enum class ProxyKind : std::uint8_t { Static, Trigger, Dynamic, Kinematic, Character };
+
+// A member collider of a body proxy, with what was last applied of it.
+struct ProxyMember {
+    Collider* collider = nullptr;
+    unsigned version = 0;
+    ColliderShape shape;
+    Vector3 center{0, 0, 0};
+    Vector3 scale{1, 1, 1};
+};
+
+// One collision object in Bullet: a standalone collider, or a Rigidbody with
+// the compound of its member colliders. Components point back here while
+// registered and always unregister before they go, so the raw pointers hold.
+struct PhysicsProxy {
+    std::uint32_t id = 0;
+    ProxyKind kind = ProxyKind::Static;
+    Collider* collider = nullptr;  // standalone
+    Rigidbody* body = nullptr;     // body proxy
+    Rigidbody* carrier = nullptr;  // standalone trigger carried by a body
+    GameObject* object = nullptr;  // whose transform places it
+    std::vector<ProxyMember> members;
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+    std::unique_ptr<btDefaultMotionState> motion;
+    std::unique_ptr<btRigidBody> rb;
+    int group = 0;
+    unsigned version = 0;
+    // Applied settings, compared each step.
+    ColliderShape shapeDesc;
+    Vector3 center{0, 0, 0};
+    Vector3 scale{1, 1, 1};
+    bool trigger = false;
+    float friction = 0, bounciness = 0;
+    float mass = 0, drag = 0, angularDrag = 0;
+    bool kinematic = false, freeze = false, gravity = true;
+    Vector3 com{0, 0, 0};
+    Vector3 preVelocity{0, 0, 0};
+
+    bool isBody() const { return body != nullptr; }
+    bool isTrigger() const { return kind == ProxyKind::Trigger; }
+    bool isKinematicLike() const {
+        return kind == ProxyKind::Kinematic || kind == ProxyKind::Character;
+    }
+    Rigidbody* bodyOf() const { return body ? body : carrier; }
+    // The collider that stands for this side of a contact with child `index`.
+    Collider* ColliderFor(int index) const {
+        if (collider) return collider;
+        if (index >= 0 && static_cast<size_t>(index) < members.size())
+            return members[static_cast<size_t>(index)].collider;
+        return members.empty() ? nullptr : members.front().collider;
+    }
+};
+
+// An overlap of a trigger with something, found in the near phase.
+struct TriggerOverlap {
+    PhysicsProxy* proxy[2];
+    int child[2];
+    float distance;  // negative when the volumes overlap
+};
+
+// The dispatcher, knowing where the near phase puts trigger overlaps.
+struct OverlapDispatcher : btCollisionDispatcher {
+    explicit OverlapDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
+    std::vector<TriggerOverlap> overlaps;  // of the latest step
+};
+
+struct PhysicsBullet {
+    PhysicsBullet();
+    btDefaultCollisionConfiguration config;
+    OverlapDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+};
+
+inline PhysicsProxy* ProxyOf(const btCollisionObject* o) {
+    return o ? static_cast<PhysicsProxy*>(o->getUserPointer()) : nullptr;
+}
+
+// ---- Pairs -------------------------------------------------------------------
+
+struct PhysicsWorld::PairState {
+    std::uint32_t id[2] = {0, 0};
+    PhysicsProxy* proxy[2] = {nullptr, nullptr};
+    Ref<Collider> collider[2];
+    bool trigger = false;
+    bool entered[2] = {false, false};
+    long long lastSeen = 0;
+    std::uint64_t serial = 0;
+};
+
+}  // namespace cd

@@ -1,0 +1,598 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/NavMeshAgent.h"
+#include "platform/physics/PhysicsBullet.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/services/DevLog.h"
+
+// Keeping Bullet in step with the scene: components joining and leaving,
+// the proxy of each and its Bullet body and shapes, poses and settings
+// pushed in before a step and dynamic bodies' poses written back after it.
+
+namespace cd {
+
+namespace {
+
+// Broadphase groups. Which groups pair is the table of PhysicsWorld.h.
+constexpr int kGroupStatic = 1;
+constexpr int kGroupTrigger = 2;
+constexpr int kGroupDynamic = 4;
+constexpr int kGroupKinematic = 8;
+constexpr int kGroupCharacter = 16;
+constexpr int kGroupBodyTrigger = 32;
+constexpr int kGroupAll = 63;
+
+int MaskOf(int group) {
+    switch (group) {
+        case kGroupStatic:
+            return kGroupDynamic | kGroupBodyTrigger;
+        case kGroupTrigger:
+            return kGroupDynamic | kGroupKinematic | kGroupCharacter | kGroupBodyTrigger;
+        case kGroupDynamic:
+            return kGroupAll;
+        case kGroupKinematic:
+            return kGroupTrigger | kGroupDynamic | kGroupBodyTrigger;
+        case kGroupCharacter:
+            return kGroupTrigger | kGroupDynamic | kGroupBodyTrigger;
+        case kGroupBodyTrigger:
+            return kGroupAll;
+        default:
+            return 0;
+    }
+}
+
+float DampingOf(float dragPerSecond) {
+    // Bullet scales velocity by (1 - d)^dt each step; exp(-drag dt) wanted.
+    return std::clamp(1.f - std::exp(-std::max(dragPerSecond, 0.f)), 0.f, 1.f);
+}
+
+Vector3 AbsScale(const Vector3& s) {
+    return {std::abs(s.x), std::abs(s.y), std::abs(s.z)};
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s, const Vector3& scaleIn) {
+    const Vector3 a = AbsScale(scaleIn);
+    constexpr float kMin = 1e-3f;
+    switch (s.kind) {
+        case ColliderShape::Kind::Box: {
+            const Vector3 half = glm::max(AbsScale(s.size) * a * 0.5f, Vector3(kMin));
+            auto box = std::make_unique<btBoxShape>(ToBt(half));
+            const float smallest = std::min({half.x, half.y, half.z});
+            box->setMargin(std::min(0.04f, smallest * 0.25f));
+            return box;
+        }
+        case ColliderShape::Kind::Sphere:
+            return std::make_unique<btSphereShape>(
+                std::max(std::abs(s.radius) * std::max({a.x, a.y, a.z}), kMin));
+        case ColliderShape::Kind::Capsule: {
+            const int dir = std::clamp(s.direction, 0, 2);
+            const float axial = a[dir];
+            const float radial = std::max(a[(dir + 1) % 3], a[(dir + 2) % 3]);
+            const float r = std::max(std::abs(s.radius) * radial, kMin);
+            const float cyl = std::max(std::abs(s.height) * axial - 2 * r, 0.f);
+            if (dir == 0) return std::make_unique<btCapsuleShapeX>(r, cyl);
+            if (dir == 2) return std::make_unique<btCapsuleShapeZ>(r, cyl);
+            return std::make_unique<btCapsuleShape>(r, cyl);
+        }
+    }
+    return std::make_unique<btSphereShape>(kMin);
+}
+
+}  // namespace
+
+// ---- Registration ------------------------------------------------------------
+
+Rigidbody* PhysicsWorld::RegisteredBodyOf(const Collider* c) const {
+    for (const GameObject* g = c->gameObject(); g; g = g->parent())
+        for (auto* b : g->GetComponents<Rigidbody>())
+            if (b->world_ == this) return b;
+    return nullptr;
+}
+
+void PhysicsWorld::Register(Collider* c) {
+    if (!c || c->world_) return;
+    c->world_ = this;
+    c->proxy_ = nullptr;
+    const bool standalone = c->isTrigger || dynamic_cast<CharacterController*>(c) != nullptr;
+    Rigidbody* body = standalone ? nullptr : RegisteredBodyOf(c);
+    if (body && body->proxy_)
+        RebuildBody(body->proxy_);
+    else
+        AddStandalone(c);
+}
+
+void PhysicsWorld::Unregister(Collider* c, bool deliver) {
+    if (!c || c->world_ != this) return;
+    PhysicsProxy* p = c->proxy_;
+    c->world_ = nullptr;
+    c->proxy_ = nullptr;
+    c->childIndex_ = -1;
+    if (!p) return;
+    if (!p->isBody()) {
+        RemoveProxy(p, deliver);
+    } else if (deliver) {
+        RebuildBody(p);
+    } else {
+        // Freed without OnDisable: the World is being torn down and the
+        // hierarchy may be half gone, so only forget the part.
+        auto& m = p->members;
+        m.erase(std::remove_if(m.begin(), m.end(),
+                               [&](const ProxyMember& pm) { return pm.collider == c; }),
+                m.end());
+    }
+}
+
+void PhysicsWorld::Register(Rigidbody* b) {
+    if (!b || b->world_) return;
+    b->world_ = this;
+    AddBodyProxy(b);
+}
+
+void PhysicsWorld::Unregister(Rigidbody* b, bool deliver) {
+    if (!b || b->world_ != this) return;
+    PhysicsProxy* p = b->proxy_;
+    for (auto* l : std::vector<Rigidbody::Listener*>(b->listeners_))
+        l->OnBodyRemoved(*b);
+    b->world_ = nullptr;
+    b->proxy_ = nullptr;
+    if (!p) return;
+    std::vector<Collider*> members;
+    for (auto& m : p->members)
+        members.push_back(m.collider);
+    for (auto* c : members) {
+        c->proxy_ = nullptr;
+        if (!deliver) c->world_ = nullptr;  // torn down without callbacks
+    }
+    RemoveProxy(p, deliver);
+    if (!deliver) {
+        // Torn down: no walks through a hierarchy that may be half gone.
+        for (auto& up : proxies_)
+            if (up->carrier == b) up->carrier = nullptr;
+        return;
+    }
+    // Parts that stay active become static geometry again (or parts of an
+    // outer body); those going inactive unregister themselves next.
+    for (auto* c : members) {
+        if (c->world_ != this || !c->isActiveAndEnabled()) continue;
+        c->world_ = nullptr;
+        Register(c);
+    }
+    UpdateCarriers(b->gameObject());
+}
+
+void PhysicsWorld::Register(NavMeshAgent* a) {
+    if (!a || a->world_) return;
+    a->world_ = this;
+    agents_.push_back(a);
+}
+
+void PhysicsWorld::Unregister(NavMeshAgent* a) {
+    if (!a || a->world_ != this) return;
+    a->world_ = nullptr;
+    // Leaves a hole while the step walks the list; holes close afterwards.
+    std::replace(agents_.begin(), agents_.end(), a, static_cast<NavMeshAgent*>(nullptr));
+}
+
+// ---- Proxies in Bullet ---------------------------------------------------------
+
+namespace {
+
+btTransform PoseOf(const Transform& t, const Vector3& localOffset, bool upright) {
+    const Vector3 p = t.TransformPoint(localOffset);
+    const Quaternion q = upright ? Quaternion(1, 0, 0, 0) : t.rotation();
+    return btTransform(ToBt(q), ToBt(p));
+}
+
+}  // namespace
+
+PhysicsProxy* PhysicsWorld::AddStandalone(Collider* c) {
+    auto owned = std::make_unique<PhysicsProxy>();
+    PhysicsProxy* p = owned.get();
+    p->id = nextId_++;
+    p->collider = c;
+    p->object = c->gameObject();
+    const bool character = dynamic_cast<CharacterController*>(c) != nullptr;
+    p->kind = character      ? ProxyKind::Character
+              : c->isTrigger ? ProxyKind::Trigger
+                             : ProxyKind::Static;
+    p->trigger = c->isTrigger && !character;
+    p->shapeDesc = c->Shape();
+    p->center = c->center;
+    p->scale = p->object->transform().lossyScale();
+    p->friction = c->friction;
+    p->bounciness = c->bounciness;
+    p->shape = MakeShape(p->shapeDesc, p->scale);
+    if (character) p->motion = std::make_unique<btDefaultMotionState>();
+    btRigidBody::btRigidBodyConstructionInfo info(0, p->motion.get(), p->shape.get());
+    info.m_friction = c->friction;
+    info.m_restitution = c->bounciness;
+    p->rb = std::make_unique<btRigidBody>(info);
+    p->rb->setUserPointer(p);
+    int flags = p->rb->getCollisionFlags();
+    if (p->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (character)
+        flags =
+            (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+    p->rb->setCollisionFlags(flags);
+    c->proxy_ = p;
+    c->childIndex_ = -1;
+    proxies_.push_back(std::move(owned));
+    PushPose(p, true);
+    p->carrier = p->trigger ? RegisteredBodyOf(c) : nullptr;
+    ReAddToBullet(p);
+    return p;
+}
+
+void PhysicsWorld::AddBodyProxy(Rigidbody* b) {
+    auto owned = std::make_unique<PhysicsProxy>();
+    PhysicsProxy* p = owned.get();
+    p->id = nextId_++;
+    p->body = b;
+    p->object = b->gameObject();
+    p->motion = std::make_unique<btDefaultMotionState>();
+    b->proxy_ = p;
+    proxies_.push_back(std::move(owned));
+    // Solid colliders below that now belong to this body leave their
+    // standalone proxies.
+    for (auto* c : p->object->GetComponentsInChildren<Collider>()) {
+        if (c->world_ != this || c->isTrigger || dynamic_cast<CharacterController*>(c)) continue;
+        if (RegisteredBodyOf(c) != b) continue;
+        if (c->proxy_ && !c->proxy_->isBody()) {
+            PhysicsProxy* old = c->proxy_;
+            c->proxy_ = nullptr;
+            RemoveProxy(old, true);
+        } else if (c->proxy_ && c->proxy_ != p) {
+            // Part of an outer body until now: that body rebuilds without it.
+            PhysicsProxy* outer = c->proxy_;
+            c->proxy_ = p;
+            RebuildBody(outer);
+        }
+        c->proxy_ = p;
+    }
+    RebuildBody(p);
+    UpdateCarriers(p->object);
+}
+
+void PhysicsWorld::UpdateCarriers(GameObject* root) {
+    for (auto& up : proxies_) {
+        PhysicsProxy* p = up.get();
+        if (!p->trigger || !p->collider) continue;
+        if (!p->object->transform().IsChildOf(&root->transform()) && p->object != root) continue;
+        Rigidbody* carrier = RegisteredBodyOf(p->collider);
+        if (carrier != p->carrier) {
+            p->carrier = carrier;
+            UpdateFilter(p);
+        }
+    }
+}
+
+void PhysicsWorld::UpdateFilter(PhysicsProxy* p) {
+    if (!p->rb->isInWorld()) return;
+    bt_->world.removeRigidBody(p->rb.get());
+    ReAddToBullet(p);
+}
+
+void PhysicsWorld::ReAddToBullet(PhysicsProxy* p) {
+    int group = 0;
+    switch (p->kind) {
+        case ProxyKind::Static:
+            group = kGroupStatic;
+            break;
+        case ProxyKind::Trigger:
+            group = p->carrier ? kGroupBodyTrigger : kGroupTrigger;
+            break;
+        case ProxyKind::Dynamic:
+            group = kGroupDynamic;
+            break;
+        case ProxyKind::Kinematic:
+            group = kGroupKinematic;
+            break;
+        case ProxyKind::Character:
+            group = kGroupCharacter;
+            break;
+    }
+    if (p->isBody() && p->members.empty()) group = 0;  // no volume: pairs with nothing
+    p->group = group;
+    bt_->world.addRigidBody(p->rb.get(), group, MaskOf(group));
+    // Triggers, kinematic volumes and characters are checked every step even
+    // when what they overlap sleeps; dynamic bodies may sleep.
+    if (p->kind != ProxyKind::Dynamic) p->rb->forceActivationState(DISABLE_DEACTIVATION);
+    if (p->kind == ProxyKind::Dynamic && !p->gravity) p->rb->setGravity(btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::RebuildBody(PhysicsProxy* p) {
+    Rigidbody* b = p->body;
+    GameObject* g = p->object;
+    const bool hadBody = p->rb != nullptr;
+    btVector3 lin(0, 0, 0), ang(0, 0, 0);
+    if (hadBody) {
+        lin = p->rb->getLinearVelocity();
+        ang = p->rb->getAngularVelocity();
+        if (p->rb->isInWorld()) bt_->world.removeRigidBody(p->rb.get());
+    }
+
+    // 1. Members: solid registered colliders whose nearest body is this one.
+    p->members.clear();
+    for (auto* c : g->GetComponentsInChildren<Collider>()) {
+        if (c->world_ != this || c->isTrigger || dynamic_cast<CharacterController*>(c)) continue;
+        if (RegisteredBodyOf(c) != b) continue;
+        c->proxy_ = p;
+        c->childIndex_ = static_cast<int>(p->members.size());
+        ProxyMember m;
+        m.collider = c;
+        m.shape = c->Shape();
+        m.center = c->center;
+        m.scale = c->gameObject()->transform().lossyScale();
+        m.version = c->gameObject()->transform().version();
+        p->members.push_back(m);
+    }
+
+    // 2. Settings.
+    p->kinematic = b->isKinematic;
+    p->kind = b->isKinematic ? ProxyKind::Kinematic : ProxyKind::Dynamic;
+    p->mass = b->mass;
+    p->freeze = b->freezeRotation;
+    p->gravity = b->useGravity;
+    p->drag = b->drag;
+    p->angularDrag = b->angularDrag;
+    p->com = b->centerOfMass;
+
+    // 3. Compound of the members, placed relative to the mass centre.
+    std::unique_ptr<btCollisionShape> oldShape = std::move(p->shape);
+    std::vector<std::unique_ptr<btCollisionShape>> oldChildren = std::move(p->childShapes);
+    p->childShapes.clear();
+    const Transform& bt = g->transform();
+    const Vector3 comWorld = bt.TransformPoint(p->com);
+    const Quaternion invRot = glm::inverse(bt.rotation());
+    std::unique_ptr<btCollisionShape> shape;
+    if (p->members.empty()) {
+        shape = std::make_unique<btSphereShape>(0.05f);
+    } else {
+        auto compound =
+            std::make_unique<btCompoundShape>(true, static_cast<int>(p->members.size()));
+        for (auto& m : p->members) {
+            const Transform& ct = m.collider->gameObject()->transform();
+            const Vector3 pos = invRot * (ct.TransformPoint(m.center) - comWorld);
+            const Quaternion rot = invRot * ct.rotation();
+            p->childShapes.push_back(MakeShape(m.shape, m.scale));
+            compound->addChildShape(btTransform(ToBt(rot), ToBt(pos)), p->childShapes.back().get());
+        }
+        shape = std::move(compound);
+    }
+    p->shape = std::move(shape);
+
+    // 4. Mass properties.
+    const float mass = p->kinematic ? 0.f : std::max(p->mass, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0 && !p->freeze) {
+        if (p->members.empty())
+            inertia = btVector3(1, 1, 1) * (0.4f * mass * 0.25f);
+        else
+            p->shape->calculateLocalInertia(mass, inertia);
+    }
+    if (!hadBody) {
+        btRigidBody::btRigidBodyConstructionInfo info(mass, p->motion.get(), p->shape.get(),
+                                                      inertia);
+        p->rb = std::make_unique<btRigidBody>(info);
+        p->rb->setUserPointer(p);
+    } else {
+        p->rb->setCollisionShape(p->shape.get());
+        p->rb->setMassProps(mass, inertia);
+        p->rb->updateInertiaTensor();
+    }
+    Collider* first = p->members.empty() ? nullptr : p->members.front().collider;
+    p->friction = first ? first->friction : 0.6f;
+    p->bounciness = first ? first->bounciness : 0.f;
+    p->rb->setFriction(p->friction);
+    p->rb->setRestitution(p->bounciness);
+    p->rb->setDamping(DampingOf(p->drag), DampingOf(p->angularDrag));
+    p->rb->setAngularFactor(p->freeze ? 0.f : 1.f);
+    int flags = p->rb->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (p->kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    p->rb->setCollisionFlags(flags);
+    int rbFlags = p->rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+    if (!p->gravity) rbFlags |= BT_DISABLE_WORLD_GRAVITY;
+    p->rb->setFlags(rbFlags);
+
+    // 5. Pose from the transform; a rebuilt dynamic body keeps its motion.
+    PushPose(p, true);
+    if (hadBody && !p->kinematic) {
+        p->rb->setLinearVelocity(lin);
+        p->rb->setAngularVelocity(p->freeze ? btVector3(0, 0, 0) : ang);
+    }
+    ReAddToBullet(p);
+    p->rb->activate(true);
+}
+
+void PhysicsWorld::RemoveProxy(PhysicsProxy* p, bool deliver) {
+    EndPairsOf(p, deliver);
+    if (p->rb && p->rb->isInWorld()) bt_->world.removeRigidBody(p->rb.get());
+    auto it = std::find_if(proxies_.begin(), proxies_.end(),
+                           [&](const std::unique_ptr<PhysicsProxy>& u) { return u.get() == p; });
+    if (it != proxies_.end()) proxies_.erase(it);
+}
+
+void PhysicsWorld::PushPose(PhysicsProxy* p, bool teleport) {
+    const Transform& t = p->object->transform();
+    btTransform pose;
+    if (p->isBody())
+        pose = PoseOf(t, p->com, false);
+    else
+        pose = PoseOf(t, p->center, p->kind == ProxyKind::Character);
+    btRigidBody* rb = p->rb.get();
+    if (p->motion) p->motion->setWorldTransform(pose);
+    rb->setWorldTransform(pose);
+    rb->setInterpolationWorldTransform(pose);
+    if (p->kind == ProxyKind::Dynamic && teleport) {
+        rb->setLinearVelocity(btVector3(0, 0, 0));
+        rb->setAngularVelocity(btVector3(0, 0, 0));
+        rb->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        rb->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        rb->activate(true);
+    }
+    if (rb->isInWorld()) {
+        bt_->world.updateSingleAabb(rb);
+        if (teleport && p->kind == ProxyKind::Dynamic && rb->getBroadphaseHandle())
+            bt_->world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
+                rb->getBroadphaseHandle(), &bt_->dispatcher);
+    }
+    p->version = t.version();
+    for (auto& m : p->members)
+        m.version = m.collider->gameObject()->transform().version();
+    if (p->body && teleport && p->kind == ProxyKind::Dynamic)
+        for (auto* l : std::vector<Rigidbody::Listener*>(p->body->listeners_))
+            l->OnBodyTeleported(*p->body);
+}
+
+void PhysicsWorld::WriteBack(PhysicsProxy* p) {
+    const btTransform& pose = p->rb->getWorldTransform();
+    const Quaternion rot = FromBt(pose.getRotation());
+    Transform& t = p->object->transform();
+    // The body is placed at the mass centre; the object origin sits `com` back.
+    const Vector3 scaledCom = p->com * t.lossyScale();
+    const Vector3 origin = FromBt(pose.getOrigin()) - rot * scaledCom;
+    t.SetPositionAndRotation(origin, rot);
+    p->version = t.version();
+    for (auto& m : p->members)
+        m.version = m.collider->gameObject()->transform().version();
+}
+
+bool PhysicsWorld::ColliderBounds(const Collider* c, Vector3& min, Vector3& max) const {
+    if (!c || c->world_ != this || !c->proxy_) return false;
+    const btRigidBody* rb = c->proxy_->rb.get();
+    const btCollisionShape* shape = rb->getCollisionShape();
+    btTransform t = rb->getWorldTransform();
+    if (c->childIndex_ >= 0 && shape->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (c->childIndex_ < compound->getNumChildShapes()) {
+            t = t * compound->getChildTransform(c->childIndex_);
+            shape = compound->getChildShape(c->childIndex_);
+        }
+    }
+    btVector3 a, b;
+    shape->getAabb(t, a, b);
+    min = FromBt(a);
+    max = FromBt(b);
+    return true;
+}
+
+btRigidBody* PhysicsWorld::BulletBodyOf(const Rigidbody* b) const {
+    return b && b->world_ == this && b->proxy_ ? b->proxy_->rb.get() : nullptr;
+}
+
+void PhysicsWorld::SyncNow(Collider* c) {
+    if (c && c->world_ == this && c->proxy_) PushPose(c->proxy_, true);
+}
+
+void PhysicsWorld::SyncNow(Rigidbody* b) {
+    if (b && b->world_ == this && b->proxy_) PushPose(b->proxy_, true);
+}
+
+void PhysicsWorld::MoveBody(Rigidbody* b, const Vector3& position, const Quaternion& rotation) {
+    if (!b || b->world_ != this || !b->proxy_) return;
+    PhysicsProxy* p = b->proxy_;
+    Transform& t = p->object->transform();
+    t.SetPositionAndRotation(position, rotation);
+    const btTransform pose = PoseOf(t, p->com, false);
+    if (p->kind == ProxyKind::Kinematic) {
+        // Bullet derives the kinematic velocity from the motion state, so the
+        // body pushes what it moves into.
+        p->motion->setWorldTransform(pose);
+    } else {
+        p->rb->setWorldTransform(pose);
+        p->rb->activate(true);
+    }
+    bt_->world.updateSingleAabb(p->rb.get());
+    p->version = t.version();
+    for (auto& m : p->members)
+        m.version = m.collider->gameObject()->transform().version();
+}
+
+bool PhysicsWorld::Teleport(GameObject* object, const Vector3& position,
+                            const Quaternion& rotation) {
+    if (!object) return false;
+    object->transform().SetPositionAndRotation(position, rotation);
+    SyncPoses();
+    return true;
+}
+
+void PhysicsWorld::SyncPoses() {
+    for (auto& up : proxies_) {
+        PhysicsProxy* p = up.get();
+        if (p->object->transform().version() != p->version) PushPose(p, true);
+    }
+}
+
+void PhysicsWorld::SyncIn(PhysicsProxy* p) {
+    if (p->isBody()) {
+        Rigidbody* b = p->body;
+        bool rebuild = b->isKinematic != p->kinematic || b->mass != p->mass ||
+                       b->freezeRotation != p->freeze || b->useGravity != p->gravity ||
+                       b->drag != p->drag || b->angularDrag != p->angularDrag ||
+                       b->centerOfMass != p->com;
+        bool moveParts = false;
+        for (auto& m : p->members) {
+            const Transform& ct = m.collider->gameObject()->transform();
+            if (m.collider->isTrigger) continue;  // re-registered after the sync pass
+            if (ct.version() != m.version) {
+                if (m.collider->gameObject() != p->object) moveParts = true;
+                if (ct.lossyScale() != m.scale) rebuild = true;
+            }
+            if (!(m.collider->Shape() == m.shape) || m.collider->center != m.center) rebuild = true;
+        }
+        if (!p->members.empty()) {
+            Collider* first = p->members.front().collider;
+            if (first->friction != p->friction || first->bounciness != p->bounciness) {
+                p->friction = first->friction;
+                p->bounciness = first->bounciness;
+                p->rb->setFriction(p->friction);
+                p->rb->setRestitution(p->bounciness);
+            }
+        }
+        const bool moved = p->object->transform().version() != p->version;
+        if (rebuild || moveParts) {
+            // Parts moved against the body: rebuild keeps the velocities
+            // unless the body itself was moved too.
+            const bool teleported = moved;
+            RebuildBody(p);
+            if (teleported && p->kind == ProxyKind::Dynamic) PushPose(p, true);
+        } else if (moved) {
+            PushPose(p, true);
+        }
+        if (p->kind == ProxyKind::Dynamic) p->preVelocity = FromBt(p->rb->getLinearVelocity());
+        return;
+    }
+
+    Collider* c = p->collider;
+    const Transform& t = p->object->transform();
+    const bool moved = t.version() != p->version;
+    const ColliderShape desc = c->Shape();
+    const Vector3 scale = moved ? t.lossyScale() : p->scale;
+    if (!(desc == p->shapeDesc) || scale != p->scale) {
+        p->shapeDesc = desc;
+        p->scale = scale;
+        bt_->world.removeRigidBody(p->rb.get());
+        std::unique_ptr<btCollisionShape> old = std::move(p->shape);
+        p->shape = MakeShape(desc, scale);
+        p->rb->setCollisionShape(p->shape.get());
+        p->center = c->center;
+        PushPose(p, true);
+        ReAddToBullet(p);
+    } else if (moved || c->center != p->center) {
+        p->center = c->center;
+        PushPose(p, true);
+    }
+    if (c->friction != p->friction || c->bounciness != p->bounciness) {
+        p->friction = c->friction;
+        p->bounciness = c->bounciness;
+        p->rb->setFriction(p->friction);
+        p->rb->setRestitution(p->bounciness);
+    }
+}
+
+}  // namespace cd
