@@ -112,7 +112,7 @@ GameObject* ControlledActor(int& kind) {
     }
     World* w = World::Current();
     if (!w) return nullptr;
-    for (VehicleTriggerHandler* h : w->FindObjectsOfType<VehicleTriggerHandler>()) {
+    for (VehicleTriggerHandler* h : ActiveList<VehicleTriggerHandler>::Of(*w)) {
         GameObject* g = h->gameObject();
         if (auto* c = g->GetComponent<CarController>(); c && c->canControl) {
             kind = static_cast<int>(Type::vehicle);

@@ -25,6 +25,7 @@
 //   parking   three half-second ticks; an ordinary parking counts only while
 //             parkingFlag is set (1.5 s inside completes the level), a
 //             parking stage of a multi-car or two-stage level counts anyway.
+#include "platform/engine/ActiveList.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
@@ -65,9 +66,13 @@ class VehicleTriggerHandler : public Component {
     // The seconds a taken time-bonus zone stays hidden.
     static constexpr float kTimeBonusCooldown = 20.f;
 
+    void OnEnable() override { listed_.Join(this); }
+    void OnDisable() override { listed_.Leave(); }
+
     static void Register();
 
   private:
+    ActiveList<VehicleTriggerHandler> listed_;
     Routine WaitForPassengers();
     Routine WaitForDestination();
     Routine WaitForParking();

@@ -381,6 +381,43 @@ GameObject* World::Find(std::string_view path) const {
     return nullptr;
 }
 
+namespace {
+
+// Sibling indices from the scene's roots down to `g` (its root's place among
+// the roots first).
+void TreePath(const std::vector<GameObject*>& roots, const GameObject* g, std::vector<int>& path) {
+    path.clear();
+    for (; g; g = g->parent()) {
+        if (const Transform* p = g->transform().parent()) {
+            const auto& siblings = p->children();
+            const auto it = std::find(siblings.begin(), siblings.end(), &g->transform());
+            path.push_back(static_cast<int>(it - siblings.begin()));
+        } else {
+            const auto it = std::find(roots.begin(), roots.end(), g);
+            path.push_back(static_cast<int>(it - roots.begin()));
+        }
+    }
+    std::reverse(path.begin(), path.end());
+}
+
+}  // namespace
+
+bool World::InTreeOrder(const Component* a, const Component* b) const {
+    const GameObject* ga = a->gameObject();
+    const GameObject* gb = b->gameObject();
+    if (ga == gb) {
+        for (const auto& c : ga->components()) {
+            if (c.get() == a) return c.get() != b;
+            if (c.get() == b) return false;
+        }
+        return false;
+    }
+    thread_local std::vector<int> pa, pb;
+    TreePath(roots_, ga, pa);
+    TreePath(roots_, gb, pb);
+    return std::lexicographical_compare(pa.begin(), pa.end(), pb.begin(), pb.end());
+}
+
 void World::LoadScene(std::string_view name) {
     pendingScene_ = std::string(name);
 }

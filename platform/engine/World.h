@@ -61,9 +61,20 @@ class World {
     void Destroy(Component* component);
     // Keeps the root of `object` across scene loads.
     void DontDestroyOnLoad(GameObject* object);
+    // Searches: Find, FindObjectOfType and FindObjectsOfType walk the scene
+    // tree, so they are for set-up (a component's Awake or Start, a scene's
+    // wiring, tests) and scripts, never for work done every frame. What a
+    // system or the autopilot visits each frame registers itself when
+    // enabled (ActiveList.h; MeshRenderer, Camera, Canvas, Light,
+    // RenderSettings, VehicleTriggerHandler).
+    //
     // Object by slash path from the scene root; nullptr when absent.
     GameObject* Find(std::string_view path) const;
     const std::vector<GameObject*>& roots() const { return roots_; }
+    // True when `a` comes before `b` in a depth-first walk of the scene (the
+    // roots in order, an object before its children, an object's components
+    // in order): the order the searches below find them in.
+    bool InTreeOrder(const Component* a, const Component* b) const;
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (auto* r : roots_)

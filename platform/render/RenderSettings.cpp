@@ -15,7 +15,7 @@ RenderEnvironment RenderSettings::Current() {
     RenderEnvironment env;
     World* world = World::Current();
     if (!world) return env;
-    if (auto* s = world->FindObjectOfType<RenderSettings>(); s && s->enabled()) {
+    if (const RenderSettings* s = ActiveList<RenderSettings>::FirstOf(*world)) {
         env.skyTop = Rgb(s->skyTop);
         env.skyHorizon = Rgb(s->skyHorizon);
         env.ambientSky = Rgb(s->ambientSky);
@@ -25,12 +25,10 @@ RenderEnvironment RenderSettings::Current() {
         env.fogEnd = s->fogEndDistance;
         env.groundLevel = s->groundLevel;
     }
-    for (Light* l : world->FindObjectsOfType<Light>()) {
-        if (!l->enabled()) continue;
+    if (const Light* l = ActiveList<Light>::FirstOf(*world)) {
         env.sunDirection = l->transform().forward();
         env.sunColour = Rgb(l->color);
         env.sunIntensity = l->intensity;
-        break;
     }
     return env;
 }

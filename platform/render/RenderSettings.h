@@ -1,6 +1,7 @@
 #pragma once
 // RenderSettings: the sky, ambient light and fog of a scene, set on any one
 // object. Without one the renderer's defaults apply (RenderEnvironment.h).
+#include "platform/engine/ActiveList.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/render/RenderEnvironment.h"
@@ -20,11 +21,18 @@ class RenderSettings : public Component {
     float fogEndDistance = 450;
     float groundLevel = 0;
 
-    // The environment of the live scene: the first active RenderSettings and
-    // the first enabled Light, or the defaults for what is missing.
+    // The environment of the live scene: the first enabled RenderSettings and
+    // the first enabled Light on active objects (in the scene's order), or the
+    // defaults for what is missing. Reads the registered ones; no search.
     static RenderEnvironment Current();
 
+    void OnEnable() override { listed_.Join(this); }
+    void OnDisable() override { listed_.Leave(); }
+
     static void Register();
+
+  private:
+    ActiveList<RenderSettings> listed_;
 };
 
 }  // namespace cd

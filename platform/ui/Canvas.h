@@ -11,6 +11,7 @@
 // canvas's buttons (FocusNavigator): always (menus), only while the game is
 // paused at time scale 0 (the gameplay HUD, whose arrows and pad buttons
 // drive while playing), or never.
+#include "platform/engine/ActiveList.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -28,7 +29,13 @@ class Canvas : public Component {
     // Window pixels per canvas unit for a window of `screen` pixels.
     float ScaleFor(Vector2 screen) const;
 
+    void OnEnable() override { listed_.Join(this); }
+    void OnDisable() override { listed_.Leave(); }
+
     static void Register();
+
+  private:
+    ActiveList<Canvas> listed_;
 };
 
 }  // namespace cd

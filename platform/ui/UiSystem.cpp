@@ -105,8 +105,7 @@ const std::vector<UiElement>& UiSystem::Layout() {
     World* world = World::Current();
     if (!world) return layout_;
     std::vector<Canvas*> roots;
-    for (Canvas* c : world->FindObjectsOfType<Canvas>()) {
-        if (!c->enabled()) continue;
+    for (Canvas* c : ActiveList<Canvas>::Of(*world)) {
         // A canvas inside another is laid out as part of the outer one.
         GameObject* p = c->gameObject()->parent();
         while (p && !p->GetComponent<Canvas>())

@@ -98,6 +98,29 @@ TEST_F(Layout, CanvasesDrawInSortingOrderAndInactiveBranchesAreLeftOut) {
     EXPECT_EQ(ui.RaycastAt({640, 360})->object, At("Top/A"));
 }
 
+TEST_F(Layout, CanvasesOfOneSortingOrderKeepTheScenesOrderWhateverOrderTheyCameOnIn) {
+    Load(
+        R"([{"name": "First", "active": false, "components": [{"component": "Canvas"}], "children": [
+               {"name": "A", "components": [{"component": "Panel"}]}]},
+             {"name": "Second", "components": [{"component": "Canvas"}], "children": [
+               {"name": "B", "components": [{"component": "Panel"}]}]},
+             {"name": "Third", "components": [{"component": "Canvas", "enabled": false}], "children": [
+               {"name": "C", "components": [{"component": "Panel"}]}]}])");
+    const auto names = [&] {
+        std::vector<std::string> order;
+        for (const auto& e : ui.Layout())
+            order.push_back(e.object->name);
+        return order;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"Second", "B"}));
+    At("First")->SetActive(true);
+    At("Third")->GetComponent<Canvas>()->SetEnabled(true);
+    EXPECT_EQ(names(), (std::vector<std::string>{"First", "A", "Second", "B", "Third", "C"}));
+    EXPECT_EQ(ui.RaycastAt({640, 360})->object, At("Third/C"));
+    At("Second")->GetComponent<Canvas>()->SetEnabled(false);
+    EXPECT_EQ(names(), (std::vector<std::string>{"First", "A", "Third", "C"}));
+}
+
 TEST_F(Layout, TweensMoveElements) {
     Load(R"([{"name": "HUD", "components": [{"component": "Canvas"}], "children": [
       {"name": "Msg", "position": [0, -500, 0], "components": [{"component": "RectTransform", "sizeDelta": [200, 50]}]}]}])");
