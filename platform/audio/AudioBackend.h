@@ -25,6 +25,9 @@ class AudioBackend {
     // Takes a copy of the clip under `id` (replacing an earlier clip of that id).
     // Returns false when the device refused it.
     virtual bool LoadClip(ClipId id, const PcmClip& clip) = 0;
+    // False for a device that never reads a clip's samples (it may then be
+    // given a clip without them).
+    virtual bool readsSamples() const { return true; }
 
     virtual SourceId CreateSource() = 0;
     virtual void DestroySource(SourceId source) = 0;

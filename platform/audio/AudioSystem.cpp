@@ -13,6 +13,9 @@ namespace {
 struct State {
     std::unique_ptr<AudioBackend> backend = std::make_unique<SilentAudioBackend>();
     std::vector<PcmClip> clips;
+    // Per clip: one of the game's (made again from its name when needed), and
+    // whether its samples are held now.
+    std::vector<bool> game, held;
     bool paused = false;
     int generation = 0;
 };
@@ -20,6 +23,25 @@ struct State {
 State& S() {
     static State state;
     return state;
+}
+
+void Make(State& s, size_t i) {
+    if (s.held[i]) return;
+    s.clips[i] = GameClips::Synthesize(s.clips[i].name);
+    s.held[i] = true;
+}
+
+// Loads clip `i` into the device. A device that reads samples gets a game
+// clip made and keeps a copy of its own, so the table lets go of them.
+bool Load(State& s, size_t i) {
+    const bool reads = s.backend->readsSamples();
+    if (reads) Make(s, i);
+    const bool ok = s.backend->LoadClip(static_cast<ClipId>(i), s.clips[i]);
+    if (reads && s.game[i]) {
+        s.clips[i].samples = std::vector<float>();
+        s.held[i] = false;
+    }
+    return ok;
 }
 
 }  // namespace
@@ -42,7 +64,7 @@ void AudioSystem::UseBackend(std::unique_ptr<AudioBackend> backend) {
     s.backend.reset();  // the old device closes before the new one is used
     s.backend = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
     for (size_t i = 0; i < s.clips.size(); ++i)
-        s.backend->LoadClip(static_cast<ClipId>(i), s.clips[i]);
+        Load(s, i);
     if (s.paused) s.backend->SetGlobalPause(true);
     ++s.generation;
 }
@@ -68,12 +90,17 @@ ClipId AudioSystem::AddClip(PcmClip clip) {
     if (id == kNoClip) {
         id = static_cast<ClipId>(s.clips.size());
         s.clips.push_back(std::move(clip));
+        s.game.push_back(false);
+        s.held.push_back(true);
     } else {
-        s.clips[static_cast<size_t>(id)] = std::move(clip);
+        const auto i = static_cast<size_t>(id);
+        s.clips[i] = std::move(clip);
+        s.game[i] = false;
+        s.held[i] = true;
     }
-    if (!s.backend->LoadClip(id, s.clips[static_cast<size_t>(id)]))
-        DevLog::Warning("Audio: the sound device refused clip \"" +
-                        s.clips[static_cast<size_t>(id)].name + "\"");
+    const auto i = static_cast<size_t>(id);
+    const std::string name = s.clips[i].name;
+    if (!Load(s, i)) DevLog::Warning("Audio: the sound device refused clip \"" + name + "\"");
     return id;
 }
 
@@ -85,14 +112,24 @@ ClipId AudioSystem::FindClip(std::string_view name) {
 }
 
 const PcmClip* AudioSystem::Clip(ClipId id) {
-    const auto& clips = S().clips;
-    if (id < 0 || static_cast<size_t>(id) >= clips.size()) return nullptr;
-    return &clips[static_cast<size_t>(id)];
+    auto& s = S();
+    if (id < 0 || static_cast<size_t>(id) >= s.clips.size()) return nullptr;
+    Make(s, static_cast<size_t>(id));
+    return &s.clips[static_cast<size_t>(id)];
 }
 
 void AudioSystem::AddGameClips() {
-    for (const auto& name : GameClips::Names())
-        if (FindClip(name) == kNoClip) AddClip(GameClips::Synthesize(name));
+    auto& s = S();
+    for (const auto& name : GameClips::Names()) {
+        if (FindClip(name) != kNoClip) continue;
+        PcmClip unmade;
+        unmade.name = name;
+        s.clips.push_back(std::move(unmade));
+        s.game.push_back(true);
+        s.held.push_back(false);
+        if (!Load(s, s.clips.size() - 1))
+            DevLog::Warning("Audio: the sound device refused clip \"" + name + "\"");
+    }
 }
 
 void AudioSystem::SetPaused(bool paused) {

@@ -6,6 +6,11 @@
 // before (and without) a sound device. UseBackend swaps the device; clips
 // already added are loaded into the new one under the same ids, and the
 // generation number grows so players drop source ids of the old device.
+//
+// The game's own clips (GameClips) are made when first needed: a device that
+// plays them gets them synthesised as they are loaded into it (and then keeps
+// its own copy, so the table lets go of the samples), Clip() synthesises one
+// asked for, and the silent device of a headless run never needs them.
 #include <memory>
 #include <string_view>
 
@@ -33,9 +38,11 @@ class AudioSystem {
     static ClipId AddClip(PcmClip clip);
     // Id of the named clip; kNoClip when there is none.
     static ClipId FindClip(std::string_view name);
-    // The clip data, nullptr for an unknown id.
+    // The clip data, nullptr for an unknown id (a game clip not made yet is
+    // synthesised now).
     static const PcmClip* Clip(ClipId id);
-    // Synthesises the game's clips (GameClips) and adds them. Idempotent.
+    // Adds the game's clips (GameClips) under their names, to be synthesised
+    // when a device or a caller first needs their samples. Idempotent.
     static void AddGameClips();
 
     // The global audio pause: while on, every player holds where it is.

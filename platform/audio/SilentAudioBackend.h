@@ -12,6 +12,7 @@ class SilentAudioBackend : public AudioBackend {
   public:
     const char* Name() const override { return "silent"; }
     bool LoadClip(ClipId id, const PcmClip& clip) override;
+    bool readsSamples() const override { return false; }
     SourceId CreateSource() override;
     void DestroySource(SourceId source) override;
     void Play(SourceId source, ClipId clip, bool loop) override;

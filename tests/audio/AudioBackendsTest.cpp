@@ -145,6 +145,29 @@ TEST_F(AudioSystemTest, GameClipsAreAddedOnce) {
     EXPECT_EQ(AudioSystem::Clip(static_cast<ClipId>(GameClips::Names().size())), nullptr);
 }
 
+// The game's clips are synthesised only when something needs their samples:
+// a device that plays them gets whole clips, and the table answers for a clip
+// whatever device took it before.
+TEST_F(AudioSystemTest, GameClipsAreWholeForADeviceAndACallerWhenTheyAreMadeLate) {
+    AudioSystem::AddGameClips();  // on the silent device
+    const ClipId click = AudioSystem::FindClip(GameClips::kClick);
+    const double length = GameClips::Synthesize(GameClips::kClick).Length();
+    ASSERT_GT(length, 0.0);
+
+    auto owned = std::make_unique<RecordingAudioBackend>();
+    RecordingAudioBackend* rec = owned.get();
+    AudioSystem::UseBackend(std::move(owned));
+    const SourceId source = rec->CreateSource();
+    rec->Play(source, click, false);
+    rec->Advance(length * 0.5);
+    EXPECT_TRUE(rec->IsPlaying(source)) << "the device got the clip's samples";
+    rec->Advance(length);
+    EXPECT_FALSE(rec->IsPlaying(source));
+
+    EXPECT_NEAR(AudioSystem::Clip(click)->Length(), length, 1e-9);
+    EXPECT_EQ(AudioSystem::Clip(click)->samples, GameClips::Synthesize(GameClips::kClick).samples);
+}
+
 TEST_F(AudioSystemTest, SilentUntilADeviceIsChosen) {
     EXPECT_STREQ(AudioSystem::Backend().Name(), "silent");
     AudioSystem::UseBackend(nullptr);
