@@ -116,6 +116,9 @@ void PhysicsWorld::SceneUnloaded() {
     // scene on a fresh Bullet world (empty caches, no stale pairs).
     if (proxies_.empty() && pairs_.empty()) {
         const btVector3 g = bt_->world.getGravity();
+        // The old world's pools go before the new world's are made, so two
+        // are never held at once.
+        bt_.reset();
         bt_ = std::make_unique<PhysicsBullet>();
         ResetBullet();
         bt_->world.setGravity(g);
