@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "core/GamePlayManager.h"
@@ -65,22 +66,43 @@ float DeltaAngle(float from, float to) {
     return d;
 }
 
-void Collect(GameObject* g, const std::string& tag, std::vector<GameObject*>& out) {
-    if (!g->activeSelf()) return;
-    if (g->tag == tag) out.push_back(g);
-    for (int i = 0; i < g->transform().childCount(); ++i)
-        Collect(g->transform().GetChild(i)->gameObject(), tag, out);
-}
+// The scene's objects by tag, active or not, in the scene's order: walked
+// once, and again only when objects are made or freed (tags are set by the
+// scene files and never change in play).
+struct TagIndex {
+    const World* world = nullptr;
+    std::uint64_t version = 0;
+    std::unordered_map<std::string, std::vector<GameObject*>> byTag;
+
+    static void Collect(GameObject* g,
+                        std::unordered_map<std::string, std::vector<GameObject*>>& out) {
+        out[g->tag].push_back(g);
+        for (Transform* c : g->transform().children())
+            Collect(c->gameObject(), out);
+    }
+    const std::vector<GameObject*>& Of(const World& w, const std::string& tag) {
+        if (world != &w || version != w.objectsVersion()) {
+            world = &w;
+            version = w.objectsVersion();
+            byTag.clear();
+            for (GameObject* r : w.roots())
+                Collect(r, byTag);
+        }
+        static const std::vector<GameObject*> none;
+        auto it = byTag.find(tag);
+        return it == byTag.end() ? none : it->second;
+    }
+};
 
 // The active object tagged `tag` nearest to `from`, or null.
 GameObject* Nearest(const std::string& tag, const Vector3& from) {
-    std::vector<GameObject*> found;
-    if (World* w = World::Current())
-        for (GameObject* r : w->roots())
-            Collect(r, tag, found);
+    static TagIndex index;
+    World* w = World::Current();
+    if (!w) return nullptr;
     GameObject* best = nullptr;
     float bestD = std::numeric_limits<float>::max();
-    for (GameObject* g : found) {
+    for (GameObject* g : index.Of(*w, tag)) {
+        if (!g->activeInHierarchy()) continue;
         const float d = glm::length(g->transform().position() - from);
         if (d < bestD) bestD = d, best = g;
     }

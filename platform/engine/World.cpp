@@ -10,6 +10,9 @@
 namespace cd {
 namespace {
 World* g_current = nullptr;
+// Shared by every World, so no two worlds (nor one world at two moments) ever
+// show the same objectsVersion.
+std::uint64_t g_objectsVersion = 0;
 // Physics steps in one frame at most; the rest of a long frame is dropped so a
 // stall does not snowball into a longer one.
 constexpr int kMaxFixedStepsPerFrame = 20;
@@ -47,6 +50,7 @@ World* World::Current() {
 }
 
 void World::Link(std::unique_ptr<GameObject> g) {
+    objectsVersion_ = ++g_objectsVersion;
     objects_.push_back(std::move(g));
 }
 
@@ -69,6 +73,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 }
 
 void World::CommitStaged(const std::vector<GameObject*>& roots) {
+    objectsVersion_ = ++g_objectsVersion;
     std::function<void(GameObject*)> markLive = [&](GameObject* g) {
         g->live_ = true;
         for (auto* c : g->transform_.children())
@@ -355,6 +360,7 @@ void World::FreeTree(GameObject* g) {
                 behaviours_[static_cast<size_t>(c->listIndex_)] = nullptr;
                 behavioursDirty_ = true;
             }
+    objectsVersion_ = ++g_objectsVersion;
     std::sort(all.begin(), all.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [&](const std::unique_ptr<GameObject>& p) {

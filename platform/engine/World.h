@@ -16,6 +16,7 @@
 // With Time::timeScale 0 no fixed step runs and the step accumulator is
 // cleared. Lists are never changed while callbacks walk them: additions wait
 // for the next walk, removals leave a hole that is closed afterwards.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -90,6 +91,10 @@ class World {
         return out;
     }
     size_t ObjectCount() const { return objects_.size(); }
+    // Changes whenever an object is made, freed or joins the live scene, to
+    // a value no World had before: what a cache of the scene's objects
+    // compares to know it is still whole.
+    std::uint64_t objectsVersion() const { return objectsVersion_; }
 
     // Scenes. LoadScene takes effect at the start of the next frame;
     // LoadSceneNow loads at once. `name` is a scene name (assets/scenes/NAME.json)
@@ -139,6 +144,7 @@ class World {
     void Link(std::unique_ptr<GameObject> g);
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // owner of every object
+    std::uint64_t objectsVersion_ = 0;
     std::vector<GameObject*> roots_;
     std::vector<Component*> behaviours_;  // enabled components, holes are nullptr
     bool behavioursDirty_ = false;
