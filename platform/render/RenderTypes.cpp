@@ -2,6 +2,7 @@
 
 #include "platform/input/Cursor.h"
 #include "platform/render/Camera.h"
+#include "platform/render/HeldViewCamera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -13,6 +14,7 @@ namespace cd {
 void RegisterRenderTypes() {
     MeshRenderer::Register();
     Camera::Register();
+    HeldViewCamera::Register();
     Light::Register();
     RenderSettings::Register();
     Texture2D::Register();

@@ -9,6 +9,7 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/HeldViewCamera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
@@ -117,6 +118,32 @@ TEST_F(SceneComponents, NoCameraLeavesTheSkyColourAndSaysSo) {
     EXPECT_TRUE(DevLog::Contains("Render: no camera is drawing"));
     EXPECT_EQ(render->lastFrame().drawCalls, 0);
     EXPECT_FALSE(Reddish(img.At(160, 90)));
+}
+
+TEST_F(SceneComponents, AHeldViewCameraKeepsTheLastViewWhenEveryCameraGoesOff) {
+    GameObject* held = world.CreateObject("Held");
+    held->AddComponent<Camera>()->depth = -5;
+    auto* keeper = held->AddComponent<HeldViewCamera>();
+    EXPECT_TRUE(Reddish(Frame().At(160, 90)));
+    EXPECT_FALSE(keeper->holding());
+    // The view turns to the blue box, then every camera goes off: the
+    // blue box stays on screen, not the sky.
+    world.Find("Back")->SetActive(true);
+    EXPECT_FALSE(Reddish(Frame().At(160, 90)));
+    world.Find("Front")->SetActive(false);
+    world.Find("Back")->SetActive(false);
+    DevLog::Clear();
+    const RgbaImage img = Frame();
+    EXPECT_TRUE(keeper->holding());
+    const RgbaPixel centre = img.At(160, 90);
+    EXPECT_TRUE(centre.b > 60 && centre.b > 2 * centre.g) << "the blue box, lit from behind";
+    EXPECT_GT(test::ChannelDistance(centre, 0x33, 0x66, 0x99), 40) << "not the sky";
+    EXPECT_GT(render->lastFrame().drawCalls, 0);
+    EXPECT_FALSE(DevLog::Contains("Render: no camera is drawing"));
+    // A camera that comes on again takes over.
+    world.Find("Front")->SetActive(true);
+    EXPECT_TRUE(Reddish(Frame().At(160, 90)));
+    EXPECT_FALSE(keeper->holding());
 }
 
 TEST_F(SceneComponents, TheTargetFrameRateCapsTheLoop) {
