@@ -18,6 +18,7 @@
 #include "platform/store/SettingsStore.h"
 #include "state/CashMath.h"
 #include "state/Constants.h"
+#include "state/FailReason.h"
 #include "state/GameModeParameters.h"
 #include "state/GameSounds.h"
 #include "state/GameplayHud.h"
@@ -94,6 +95,7 @@ void GamePlayManager::Pose(GameObject* actor, GameObject* pose) {
 
 void GamePlayManager::OnStartGame() {
     gameEnded = false;
+    FailReason::Clear();
     // 1. The game runs (the objective panel had frozen it).
     Time::timeScale = 1;
     if (GameSounds* sound = GameSounds::current) sound->playBGGamePlay();

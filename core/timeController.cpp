@@ -7,6 +7,7 @@
 #include "platform/engine/SingleInstance.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
+#include "state/FailReason.h"
 #include "state/GameplayHud.h"
 
 namespace cd {
@@ -65,6 +66,7 @@ void timeController::FixedUpdate() {
         time = 0;
         timeI = 0;
         closeTimerLevel();
+        FailReason::Report(FailCause::timeUp);
         if (GamePlayManager* gm = GamePlayManager::instance) gm->GameOver();
     }
     if (GameplayHud* ui = GameplayHud::current) ui->SetTimerText(timeI);

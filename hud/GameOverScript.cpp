@@ -6,6 +6,7 @@
 #include "platform/engine/Reflection.h"
 #include "platform/ui/Text.h"
 #include "state/Constants.h"
+#include "state/FailReason.h"
 #include "state/GameModeParameters.h"
 #include "state/LevelData.h"
 #include "state/playerPrefz.h"
@@ -14,7 +15,25 @@ namespace cd {
 
 void GameOverScript::OnEnable() {
     if (Constants::gameMode == 0) {
-        if (GameObject* d = descriptionUI.get()) d->SetActive(true);
+        GameObject* d = descriptionUI.get();
+        if (!d) return;
+        const std::string* why = nullptr;
+        switch (FailReason::cause) {
+            case FailCause::timeUp:
+                why = &timeUpText;
+                break;
+            case FailCause::obstacle:
+                why = &crashText;
+                break;
+            case FailCause::water:
+                why = &waterText;
+                break;
+            case FailCause::unknown:
+                break;
+        }
+        if (why && !why->empty())
+            if (Text* t = d->GetComponent<Text>()) t->text = *why;
+        d->SetActive(true);
         return;
     }
     SetCoinsText();
@@ -49,6 +68,9 @@ void GameOverScript::Register() {
         .Field("timeCountText", &GameOverScript::timeCountText)
         .Field("passengersCountText", &GameOverScript::passengersCountText)
         .Field("cashCountText", &GameOverScript::cashCountText)
+        .Field("timeUpText", &GameOverScript::timeUpText)
+        .Field("crashText", &GameOverScript::crashText)
+        .Field("waterText", &GameOverScript::waterText)
         .Method("SetCoinsText", &GameOverScript::SetCoinsText)
         .Method("SetPessengersCountText", &GameOverScript::SetPessengersCountText)
         .Method("SetCompleteTimeText", &GameOverScript::SetCompleteTimeText);

@@ -5,12 +5,16 @@
 #include "missions/ArrowPointing.h"
 #include "missions/PassengersHandler.h"
 #include "platform/animation/Animator.h"
+#include "platform/engine/CameraShake.h"
 #include "platform/engine/Reflection.h"
 #include "platform/input/InputDevices.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/services/DevLog.h"
 #include "state/Constants.h"
+#include "state/FailReason.h"
 #include "state/GameModeParameters.h"
 #include "state/GameSounds.h"
 #include "state/GameplayHud.h"
@@ -97,8 +101,10 @@ void VehicleTriggerHandler::OnTriggerEnter(Collider& other) {
     if (zone->CompareTag(Constants::tagCheckPoint)) AdvanceCheckpoint();
     if (zone->CompareTag(Constants::tagRobotTransformationPoint))
         if (GameplayHud* ui = GameplayHud::current) ui->TransformationBtnAppearance(true);
-    if (zone->CompareTag(kWaterTag))
+    if (zone->CompareTag(kWaterTag)) {
+        FailReason::Report(FailCause::water);
         if (LevelFlow* gm = LevelFlow::current) gm->GameOver();
+    }
 }
 
 void VehicleTriggerHandler::OnTriggerStay(Collider& other) {
@@ -125,7 +131,47 @@ void VehicleTriggerHandler::OnTriggerExit(Collider& other) {
 void VehicleTriggerHandler::OnCollisionEnter(Collision& collision) {
     if (!collision.CompareTag(Constants::tagObstacle)) return;
     InputDevices::Vibrate();
+    // The crash is felt and heard, and the vehicle stops dead at the
+    // obstacle instead of ploughing on into it until the fail panel.
+    CameraShake::Kick(kCrashShake, kCrashShakeSeconds);
+    if (GameSounds* sound = GameSounds::current) sound->playHitSound();
+    // The contact is reported steps after the body began to sink into the
+    // obstacle (deeper the faster it came): it goes back to where it stood
+    // kCrashStepsBack physics steps ago, just short of the obstacle.
+    if (!crashed_) {
+        held_ = poses_ > 0 ? back_[poses_ - 1]
+                           : std::pair{transform().position(), transform().rotation()};
+        Physics::Teleport(gameObject(), held_.first, held_.second);
+    }
+    crashed_ = true;
+    StopDead();
+    FailReason::Report(FailCause::obstacle);
     if (LevelFlow* gm = LevelFlow::current) gm->GameOver();
+}
+
+void VehicleTriggerHandler::FixedUpdate() {
+    if (crashed_) {
+        StopDead();
+        return;
+    }
+    for (int i = kCrashStepsBack - 1; i > 0; --i)
+        back_[i] = back_[i - 1];
+    back_[0] = {transform().position(), transform().rotation()};
+    poses_ = std::min(poses_ + 1, kCrashStepsBack);
+}
+
+void VehicleTriggerHandler::OnDisable() {
+    crashed_ = false;
+    poses_ = 0;
+}
+
+void VehicleTriggerHandler::StopDead() {
+    Rigidbody* rb = GetComponent<Rigidbody>();
+    if (!rb || rb->isKinematic) return;
+    // Held where it struck: wheels still driven by the controls go nowhere.
+    rb->MovePosition(held_.first);
+    rb->SetVelocity(Vector3(0));
+    rb->SetAngularVelocity(Vector3(0));
 }
 
 bool VehicleTriggerHandler::TakeTimeBonus(Component& owner, GameObject* zone) {

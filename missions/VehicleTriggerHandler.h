@@ -55,8 +55,15 @@ class VehicleTriggerHandler : public Component {
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
-    // An obstacle hit vibrates the device and fails the level.
+    // An obstacle hit vibrates the device, shakes the view, plays the hit
+    // sound, stops the vehicle where it struck and fails the level. The
+    // vehicle stays stopped until it is switched off (by the end of the game).
     void OnCollisionEnter(Collision& collision) override;
+    void FixedUpdate() override;
+    void OnDisable() override;
+    // The jolt of the view on an obstacle hit: units and seconds.
+    static constexpr float kCrashShake = 0.35f;
+    static constexpr float kCrashShakeSeconds = 0.45f;
 
     // A time-bonus zone taken by `owner` (vehicle or walker): when the whole
     // seconds left are below the level's play time, flags the timer's bonus
@@ -78,6 +85,13 @@ class VehicleTriggerHandler : public Component {
     Routine WaitForParking();
     static Routine WaitForIt(Ref<GameObject> zone);
     void AdvanceCheckpoint();
+    void StopDead();
+    bool crashed_ = false;
+    // Poses at the start of the last physics steps, newest first.
+    static constexpr int kCrashStepsBack = 4;
+    std::pair<Vector3, Quaternion> back_[kCrashStepsBack];
+    int poses_ = 0;
+    std::pair<Vector3, Quaternion> held_;  // where a crashed vehicle stands
 };
 
 }  // namespace cd

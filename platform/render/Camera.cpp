@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/CameraShake.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Reflection.h"
 
@@ -32,8 +33,8 @@ void Camera::OnDisable() {
 
 RenderCamera Camera::View(float aspect) const {
     const Transform& t = transform();
-    return RenderCamera::FromPose(t.position(), t.rotation(), fieldOfView, aspect, nearClipPlane,
-                                  farClipPlane);
+    return RenderCamera::FromPose(t.position() + CameraShake::Offset(), t.rotation(), fieldOfView,
+                                  aspect, nearClipPlane, farClipPlane);
 }
 
 std::vector<Camera*> Camera::Drawing() {

@@ -25,7 +25,8 @@ class Camera : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-    // The view for a viewport of `aspect` (width / height).
+    // The view for a viewport of `aspect` (width / height), jolted by a
+    // running CameraShake.
     RenderCamera View(float aspect) const;
 
     // Enabled cameras on active objects, by ascending depth (stable).

@@ -4,6 +4,10 @@
 // and the checkpoint chain. Every frame is one 0.02 s physics step.
 #include <gtest/gtest.h>
 
+#include "state/FailReason.h"
+#include "menus/SoundController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/CameraShake.h"
 #include "platform/input/InputDevices.h"
 #include "platform/ui/Text.h"
 #include "tests/missions/MissionFixture.h"
@@ -364,6 +368,58 @@ TEST_F(ZoneTest, AnObstacleFailsTheLevelAndAnUntaggedBodyDoesNot) {
     EXPECT_EQ(InputDevices::VibrationCount(), vibrations + 1);
     Frames(kSecond + 5);
     EXPECT_TRUE(Active("HUD/Fail"));
+}
+
+// Pushes its body forward every physics step, as a held throttle does.
+struct Throttle : Component {
+    void FixedUpdate() override {
+        if (auto* rb = GetComponent<Rigidbody>()) rb->AddForce({0, 0, 15}, ForceMode::Acceleration);
+    }
+};
+
+TEST_F(ZoneTest, ARoadblockStopsTheVehicleDeadShakesTheViewAndPlaysTheHitSound) {
+    StartWith(0, 0, [&] {
+        car = Find("Modes/Mode0/Car0");
+        auto* rb = car->AddComponent<Rigidbody>();
+        rb->useGravity = false;
+        rb->mass = 1200;
+        car->AddComponent<BoxCollider>()->size = {2, 1.5f, 4};
+    });
+    Constants::SetSound(1);
+    GameObject* sound = world.CreateObject("Sound");
+    auto* effects = sound->AddComponent<AudioSource>();
+    sound->AddComponent<SoundController>()->hitSound.name = "Hit";
+    Frames(2);
+    CameraShake::Stop();
+    // A roadblock bar 0.8 deep across the road; the car comes at 25 m/s with
+    // the throttle held.
+    GameObject* block = world.CreateObject("Roadblock");
+    block->tag = Constants::tagObstacle;
+    block->transform().SetPosition({0, 0, 400});
+    block->AddComponent<BoxCollider>()->size = {6, 3, 0.8f};
+    MoveTo(car, {0, 0, 380});
+    Frames(1);  // placed (a move clears the body's speed)
+    car->GetComponent<Rigidbody>()->SetVelocity({0, 0, 25});
+    car->AddComponent<Throttle>();
+    ASSERT_GT(FramesUntil([&] { return gm().gameEnded; }, kSecond), 0);
+    EXPECT_TRUE(CameraShake::Active());
+    EXPECT_EQ(effects->clip.name, "Hit");
+    EXPECT_EQ(FailReason::cause, FailCause::obstacle);
+    const float touch = 400 - 0.4f - 2;  // the car's nose on the bar's face
+    const float stopped = car->transform().position().z;
+    float furthest = stopped;
+    for (int i = 0; i < kSecond / 2; ++i) {
+        Frames(1);
+        furthest = std::max(furthest, car->transform().position().z);
+    }
+    EXPECT_LT(furthest, touch + 0.1f) << "not into the bar";
+    EXPECT_GT(stopped, touch - 2.5f) << "where it struck";
+    EXPECT_LT(furthest - stopped, 0.1f) << "stopped dead, throttle or not";
+    Frames(kSecond);
+    EXPECT_TRUE(Active("HUD/Fail"));
+    EXPECT_FALSE(CameraShake::Active()) << "a brief jolt";
+    world.Destroy(sound);  // it outlives scene loads; it goes with the test
+    Frames(1);
 }
 
 TEST_F(ZoneTest, WaterFailsTheLevel) {
