@@ -22,6 +22,7 @@ struct Options {
     int windowHeight = 720;
     float renderScale = 1;  // share of the window's pixels per side the 3D scene is drawn at
     bool window = false;    // open the window for a script too (for `screenshot`)
+    bool realtime = false;  // script frames keep pace with the wall clock (to listen)
     std::string autoplay;   // the autopilot plays this level (1..14), "free" or "all"
     int jobs = 0;           // worker processes of --autoplay all; 0: one per core
     std::string play;       // a person plays this level (1..14) or "free" directly

@@ -191,10 +191,12 @@ ScriptRunner::ScriptRunner(World& world, ScriptHooks hooks, float frameDt, std::
                            std::ostream& err)
     : world_(world), hooks_(std::move(hooks)), frameDt_(frameDt), out_(out), err_(err) {}
 
-void ScriptRunner::Step() {
-    if (frameBudget_ >= 0 && framesRun_ >= frameBudget_) return;
+float ScriptRunner::Step() {
+    if (frameBudget_ >= 0 && framesRun_ >= frameBudget_) return 0;
     ++framesRun_;
-    world_.Frame(frameDt_);
+    const float dt = hooks_.frameLength ? hooks_.frameLength() : frameDt_;
+    world_.Frame(dt);
+    return dt;
 }
 
 bool ScriptRunner::Running() const {
@@ -409,6 +411,12 @@ bool ScriptRunner::Execute(const Args& a, Failure& f) {
                                  std::to_string(static_cast<int>(kMaxWaitSeconds)) + ", got " +
                                  a[1].text),
                    false;
+        if (hooks_.frameLength) {
+            // Frames of their own length until the time has passed.
+            for (double passed = 0; passed < s && Running();)
+                passed += Step();
+            return true;
+        }
         // Whole frames until the unscaled time has passed (within float drift).
         const long long n = static_cast<long long>(std::ceil(s / frameDt_ - 1e-4));
         for (long long i = 0; i < n && Running(); ++i)

@@ -36,6 +36,9 @@ struct ScriptHooks {
     // Draws one frame and writes it to `path` as a PNG; false with `err` when
     // there is no window.
     std::function<bool(const std::string& path, std::string& err)> screenshot;
+    // The length of the next frame the script runs, in seconds; empty for the
+    // fixed frame length (a script paced to the wall clock uses it).
+    std::function<float()> frameLength;
 };
 
 class ScriptRunner {
@@ -49,7 +52,7 @@ class ScriptRunner {
     int RunText(const std::string& text, const std::string& file);
 
     // Runs one frame of the configured length (also used by `wait`/`frames`).
-    void Step();
+    float Step();  // runs one frame; returns its length (0 past the budget)
     // Ends a script as malformed once `frames` frames have run (fuzzing gives
     // each input a budget; the game runs scripts without one).
     void LimitFrames(long long frames) { frameBudget_ = frames; }

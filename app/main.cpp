@@ -3,6 +3,7 @@
 // the game until it quits.
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include "adkit/AdNetworks.h"
 #include "adkit/AnalyticsServices.h"
@@ -88,6 +90,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.25, 1.0));
     app.add_flag("--window", opt.window,
                  "Open the window while a script runs (for its screenshot command)");
+    app.add_flag("--realtime", opt.realtime,
+                 "Script frames take the wall time that passed (to listen to the sound)");
     const std::string levelNumbers = "a level number " + std::to_string(cd::kAutoplayFirstLevel) +
                                      "-" + std::to_string(cd::kAutoplayLastLevel);
     const auto levelCheck = [levelNumbers](const std::string& v) -> std::string {
@@ -242,6 +246,22 @@ int main(int argc, char** argv) {
         return view->screenshotWritten();
     };
 
+    if (opt.realtime) {
+        // The script's frames take the wall time that really passed (at
+        // least the frame length; a long stall, such as a scene load, counts
+        // as a tenth of a second), so game time keeps up with the sound
+        // device and a `wait` lasts as long as a listener hears it.
+        using Clock = std::chrono::steady_clock;
+        const auto length =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(opt.frameDt));
+        hooks.frameLength = [length, last = Clock::now()]() mutable {
+            std::this_thread::sleep_until(last + length);
+            const auto now = Clock::now();
+            const double dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            return static_cast<float>(std::min(dt, 0.1));
+        };
+    }
     if (!opt.script.empty()) {
         cd::ScriptRunner runner(world, hooks, opt.frameDt, std::cout, std::cerr);
         const int code = runner.RunFile(opt.script);
