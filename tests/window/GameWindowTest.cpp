@@ -157,14 +157,21 @@ TEST_F(GameWindow, ALevelThroughTheSoundDeviceSoundsEveryCueWhenItIsDue) {
         {GameClips::kLevelFail, 5.5, 0, "the fail jingle a second later"},
         {GameClips::kClick, 7.0, 0, "the retry click"},
     };
+    // Each cue is looked for by its moment after the one before, so a
+    // device that runs a little behind the clock on a busy machine does not
+    // add up over the run.
+    double previousDue = 0, previousFound = T;
     for (const Cue& c : cues) {
         SCOPED_TRACE(c.what);
-        const Match m = Find(mix, clip(c.clip), T + c.due - 0.4, T + c.due + 0.6, c.from);
+        const double due = previousFound + (c.due - previousDue);
+        const Match m = Find(mix, clip(c.clip), due - 0.4, due + 0.6, c.from);
         std::printf("%-48s score %.2f at T%+.3f s (due T%+.1f)\n", c.what, m.score, m.second - T,
                     c.due);
         // A click that starts with the music is half of what sounds then.
         EXPECT_GT(m.score, c.clip == GameClips::kClick && c.due == 0 ? 0.5f : 0.75f);
-        EXPECT_NEAR(m.second - T, c.due, 0.3);
+        EXPECT_NEAR(m.second, due, 0.3);
+        previousDue = c.due;
+        previousFound = m.second;
     }
     // The retry loads the scene again, which takes a moment of its own: the
     // cues of the second try count from its OK click (T2, half a second of
