@@ -4,12 +4,12 @@
 // and the checkpoint chain. Every frame is one 0.02 s physics step.
 #include <gtest/gtest.h>
 
-#include "state/FailReason.h"
 #include "menus/SoundController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/CameraShake.h"
 #include "platform/input/InputDevices.h"
 #include "platform/ui/Text.h"
+#include "state/FailReason.h"
 #include "tests/missions/MissionFixture.h"
 
 namespace cd::test {
