@@ -342,7 +342,7 @@ bool ScriptRunner::ParseValue(const ScriptWord& w, ScriptValue& out, Failure& f)
     double d;
     if (ParseBool(w.text, b)) return out = b, true;
     long long i;
-    bool tooBig;
+    bool tooBig = false;
     if (ToInteger(w.text, i, tooBig)) return out = i, true;
     if (tooBig) return f = Malformed("integer out of range: " + w.text), false;
     if (IsReal(w.text, d)) return out = d, true;
@@ -426,7 +426,7 @@ bool ScriptRunner::Execute(const Args& a, Failure& f) {
     if (cmd == "frames") {
         if (!need(2, "frames N")) return false;
         long long n;
-        bool tooBig;
+        bool tooBig = false;
         if (!ToInteger(a[1].text, n, tooBig) || n < 0)
             return f = Malformed("frames takes a count, got " + a[1].text), false;
         for (long long i = 0; i < n && Running(); ++i)
@@ -450,7 +450,7 @@ bool ScriptRunner::Execute(const Args& a, Failure& f) {
     if (cmd == "set") {
         if (a.size() == 4 && a[1].text == "store") {
             long long v;
-            bool tooBig;
+            bool tooBig = false;
             if (!ToInteger(a[3].text, v, tooBig) || !std::in_range<int>(v))
                 return f = Malformed("set store KEY INT takes an integer of -2147483648.." +
                                      "2147483647"s + ", got " + a[3].text),
@@ -549,7 +549,7 @@ bool ScriptRunner::Expect(const Args& a, Failure& f) {
     };
     if (what == "store" && !a[1].quoted) {
         long long wantInt;
-        bool tooBig;
+        bool tooBig = false;
         if (a.size() != 5 || !ToInteger(a[4].text, wantInt, tooBig))
             return f = Malformed(tooBig ? "integer out of range: " + a[4].text
                                         : "usage: expect store KEY OP INT"),
