@@ -161,6 +161,7 @@ void VehicleTriggerHandler::FixedUpdate() {
 }
 
 void VehicleTriggerHandler::OnDisable() {
+    listed_.Leave();
     crashed_ = false;
     poses_ = 0;
 }

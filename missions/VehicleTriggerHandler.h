@@ -74,7 +74,6 @@ class VehicleTriggerHandler : public Component {
     static constexpr float kTimeBonusCooldown = 20.f;
 
     void OnEnable() override { listed_.Join(this); }
-    void OnDisable() override { listed_.Leave(); }
 
     static void Register();
 
