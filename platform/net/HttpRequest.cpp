@@ -1,9 +1,13 @@
 #include "platform/net/HttpRequest.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpTransfer.h"
+#include "platform/services/AppServices.h"
 
 namespace cd {
 
@@ -33,7 +37,25 @@ double HttpRequest::Timeout() const {
 
 HttpState HttpRequest::SendAndWait() {
     if (transfer_->clientId != 0) return transfer_->state;
-    if (transfer_->Prepare()) transfer_->Finish(curl_easy_perform(transfer_->easy));
+    if (!transfer_->Prepare()) return transfer_->state;
+    if (!AppServices::HasBlockingWaitHook()) {
+        transfer_->Finish(curl_easy_perform(transfer_->easy));
+        return transfer_->state;
+    }
+    // The exchange runs on a thread of its own, which alone touches the easy
+    // handle; this thread keeps the window answering until it is over.
+    std::atomic<bool> over{false};
+    CURLcode result = CURLE_OK;
+    std::thread exchange([&] {
+        result = curl_easy_perform(transfer_->easy);
+        over = true;
+    });
+    while (!over) {
+        AppServices::WhileBlocked();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    exchange.join();
+    transfer_->Finish(result);
     return transfer_->state;
 }
 

@@ -58,6 +58,8 @@ class HttpRequest {
     // Sends and waits on the calling thread until the request has finished
     // (success, error or time-out); returns the final state. Refused (state
     // unchanged) while an asynchronous send of this request is in progress.
+    // With a blocking-wait hook set (AppServices, the window's event pump) the
+    // exchange runs on a helper thread and the hook is called meanwhile.
     HttpState SendAndWait();
     // Starts the transfer and returns at once. HttpClient::Poll (or IsDone)
     // drives it; `onDone` runs inside that poll once the request has finished.

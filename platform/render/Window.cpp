@@ -286,6 +286,17 @@ void Window::EndDraw() {
     drawing_ = false;
 }
 
+void Window::AnswerWhileBlocked() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) quit_ = true;
+        if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(window_)) {
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+        }
+    }
+}
+
 void Window::Present() {
     EndDraw();
     SDL_GL_SwapWindow(window_);

@@ -59,6 +59,11 @@ class Window {
     void BeginDraw(const RenderEnvironment& environment);
     void EndDraw();
     void Present();
+    // While the main thread is blocked (a blocking download): answers the
+    // desktop's events so the window is not taken for hung, and notes a close
+    // request; input is dropped, nothing is drawn, and the last presented
+    // frame stays on screen.
+    void AnswerWhileBlocked();
     // Ends the 3D part of the frame: a scene drawn at a render scale below 1
     // is stretched over the window here; the UI then draws at full
     // resolution. EndDraw calls it when nobody did.

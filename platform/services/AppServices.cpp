@@ -152,4 +152,23 @@ void AppServices::ClearQuitRequest() {
     g_quitRequested = false;
 }
 
+namespace {
+std::function<void()>& BlockingWaitHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+}  // namespace
+
+void AppServices::SetBlockingWaitHook(std::function<void()> hook) {
+    BlockingWaitHook() = std::move(hook);
+}
+
+void AppServices::WhileBlocked() {
+    if (BlockingWaitHook()) BlockingWaitHook()();
+}
+
+bool AppServices::HasBlockingWaitHook() {
+    return static_cast<bool>(BlockingWaitHook());
+}
+
 }  // namespace cd

@@ -9,6 +9,7 @@
 // on. The opener gets the URL as its single argument, never through a shell. A store link
 // "market://details?id=PKG" with a well-formed PKG opens as the Android store's https
 // details page of PKG; any other scheme is refused with one log line. Main thread only.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,15 @@ class AppServices {
     static bool DesktopOpening();
     // The opener program, a bare name looked up on $PATH or a path (default "xdg-open").
     static void SetUrlOpener(std::string program);
+
+    // What the main thread does while a call blocks it (a blocking download):
+    // the window sets its event pump here so the desktop still gets answers.
+    // Called about every 1/60 s during such a wait; the game's own clock and
+    // logic do not run. Null (the default, and headless): nothing is called.
+    static void SetBlockingWaitHook(std::function<void()> hook);
+    // Calls the hook, if any (done by the waiting call).
+    static void WhileBlocked();
+    static bool HasBlockingWaitHook();
 
     // Asks the main loop to end after the current frame; the request stays until cleared.
     static void Quit();

@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputDevices.h"
+#include "platform/services/AppServices.h"
 #include "platform/services/DevLog.h"
 #include "platform/ui/SpriteLibrary.h"
 
@@ -38,10 +39,15 @@ std::unique_ptr<GameView> GameView::Open(World& world, const GameViewOptions& op
     }
     world.AddSystem(v->render_.get());
     world.AddSystem(v->ui_.get());
+    // A blocking download (the start's configuration documents) keeps the
+    // window answering while the game waits.
+    if (Window* w = v->window_.get())
+        AppServices::SetBlockingWaitHook([w] { w->AnswerWhileBlocked(); });
     return v;
 }
 
 GameView::~GameView() {
+    if (window_) AppServices::SetBlockingWaitHook(nullptr);
     if (world_) {
         world_->RemoveSystem(ui_.get());
         world_->RemoveSystem(render_.get());

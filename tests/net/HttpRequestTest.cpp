@@ -1,6 +1,7 @@
 // HttpRequest against the real configuration server on loopback, and against
 // a raw peer for answers the server never gives.
 #include "platform/net/HttpRequest.h"
+#include "platform/services/AppServices.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,32 @@ TEST_F(HttpRequestServerTest, DelayWithinTheTimeOutStillSucceeds) {
     const auto start = Clock::now();
     EXPECT_EQ(request.SendAndWait(), HttpState::Done);
     EXPECT_GE(SecondsSince(start), 0.28);
+}
+
+TEST_F(HttpRequestServerTest, ABlockingWaitKeepsCallingTheWindowsPumpUntilTheAnswer) {
+    // The window's hook runs all through the wait (about 60 times a second),
+    // and the request ends exactly as without it, timing included.
+    test::ConfigServerProcess server({root_.Path().string(), 500});
+    ASSERT_TRUE(server.Running());
+    int pumped = 0;
+    AppServices::SetBlockingWaitHook([&] { ++pumped; });
+    HttpRequest request(Def(server.BaseUrl() + "AdsMediation/org.citydrive.game.json", 3.0));
+    const auto start = Clock::now();
+    const HttpState state = request.SendAndWait();
+    const double took = SecondsSince(start);
+    AppServices::SetBlockingWaitHook(nullptr);
+    EXPECT_EQ(state, HttpState::Done);
+    EXPECT_EQ(request.ResponseCode(), 200);
+    EXPECT_GE(took, 0.48);
+    EXPECT_GE(pumped, 15);
+    // Against a silent server the time-out holds as before.
+    test::ConfigServerProcess silent({root_.Path().string(), 3000});
+    pumped = 0;
+    AppServices::SetBlockingWaitHook([&] { ++pumped; });
+    HttpRequest slow(Def(silent.BaseUrl() + "AdsMediation/org.citydrive.game.json", 0.5));
+    EXPECT_EQ(slow.SendAndWait(), HttpState::NetworkError);
+    AppServices::SetBlockingWaitHook(nullptr);
+    EXPECT_GE(pumped, 15);
 }
 
 TEST(HttpRequestTest, RefusedConnectionFailsAtOnce) {
