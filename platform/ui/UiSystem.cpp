@@ -290,11 +290,23 @@ void UiSystem::DrawElement(UiRenderer& ui, const UiElement& e) {
         const float dim = d.held() ? 0.75f : 1.0f;
         SpriteLibrary::Draw(ui, d.sprite.empty() ? "rounded" : d.sprite, e.screen,
                             {c.r * dim, c.g * dim, c.b * dim, c.a}, ppu);
-        if (!d.label.empty())
-            ui.Text(e.screen, d.label,
-                    TextStyle{.size = std::min(e.screen.Size().y * 0.3f, 30 * ppu),
-                              .colour = {0.1f, 0.12f, 0.16f, 1},
-                              .bold = true});
+        if (d.sprite.empty()) {
+            // A dark rim keeps a light pad readable over white rooftops and sky.
+            const float small = std::min(e.screen.Size().x, e.screen.Size().y);
+            ui.StrokeRect(e.screen, {0.08f, 0.09f, 0.12f, 0.6f}, 2.5f * ppu,
+                          std::min(small * 0.22f, 18 * ppu));
+        }
+        if (!d.label.empty()) {
+            TextStyle style{.size = std::min(e.screen.Size().y * 0.3f, 30 * ppu),
+                            .colour = {0.1f, 0.12f, 0.16f, 1},
+                            .bold = true};
+            // A label wider than the pad is set smaller until it fits inside
+            // its margins ("THRUST" on a narrow pad).
+            const float room = e.screen.Size().x - 16 * ppu;
+            const float wide = ui.MeasureText(d.label, style).x;
+            if (wide > room && wide > 0) style.size *= std::max(0.4f, room / wide);
+            ui.Text(e.screen, d.label, style);
+        }
     }
     if (e.button && e.button == focus_.focused()) {
         // The focus: a bright frame just outside the button, visible on
