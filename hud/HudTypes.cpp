@@ -5,6 +5,7 @@
 #include "hud/GamePlayUIManager.h"
 #include "hud/LevelCompleteScript.h"
 #include "hud/Minimap.h"
+#include "hud/PickupRing.h"
 #include "hud/animcash.h"
 
 namespace cd {
@@ -16,6 +17,7 @@ void RegisterHudTypes() {
     animcash::Register();
     FlightReadout::Register();
     Minimap::Register();
+    PickupRing::Register();
 }
 
 }  // namespace cd

@@ -76,6 +76,7 @@ void VehicleTriggerHandler::OnTriggerEnter(Collider& other) {
     GameObject* zone = other.gameObject();
     if (zone->CompareTag(Constants::tagPassengersPoint)) {
         passengerFlag = true;
+        pickupZone = zone;
         StartCoroutine(WaitForPassengers());
     }
     if (zone->CompareTag(Constants::tagPassengersDestinationPoint) && Constants::gameMode == 1)
@@ -116,7 +117,10 @@ void VehicleTriggerHandler::OnTriggerStay(Collider& other) {
 
 void VehicleTriggerHandler::OnTriggerExit(Collider& other) {
     const GameObject* zone = other.gameObject();
-    if (zone->CompareTag(Constants::tagPassengersPoint)) passengerFlag = false;
+    if (zone->CompareTag(Constants::tagPassengersPoint)) {
+        passengerFlag = false;
+        pickupZone = nullptr;
+    }
     // Only a real leave restarts the drop-off count. A delivery hides its
     // drop-off zone, which ends the overlap too; zeroing then would let the
     // waits still running count to 4 again and deliver a second time.

@@ -40,8 +40,10 @@ class VehicleTriggerHandler : public Component {
     int parkingTimeCounter = 0;    // half-second ticks of the parking wait
     bool parkingFlag = false;      // inside an ordinary parking zone (the HUD reads it)
     bool passengerFlag = false;    // inside a pickup zone, no passenger boarded yet
-    Ref<GameObject> Arrow;         // carries the ArrowPointing
-    int checkPointIndex = 0;       // position of the shown checkpoint in the level's list
+    Ref<GameObject>
+        pickupZone;           // the pickup zone of the visit (set on entering, cleared on leaving)
+    Ref<GameObject> Arrow;    // carries the ArrowPointing
+    int checkPointIndex = 0;  // position of the shown checkpoint in the level's list
     ControlType type = ControlType::vehicle;
 
     // Turns the driven vehicle back into the walking character: this scheme
@@ -72,6 +74,9 @@ class VehicleTriggerHandler : public Component {
     static bool TakeTimeBonus(Component& owner, GameObject* zone);
     // The seconds a taken time-bonus zone stays hidden.
     static constexpr float kTimeBonusCooldown = 20.f;
+    // The stay in a pickup zone that boards a passenger: three one-second
+    // ticks of WaitForPassengers.
+    static constexpr float kPickupSeconds = 3.f;
 
     void OnEnable() override { listed_.Join(this); }
 
