@@ -1,6 +1,7 @@
 #include "actors/ActorTypes.h"
 
 #include "actors/ActorAnimatorControllers.h"
+#include "actors/CameraPullIn.h"
 #include "actors/Character_Controller.h"
 #include "actors/DevOverlay.h"
 #include "actors/DisableItself.h"
@@ -27,6 +28,7 @@ void RegisterActorTypes() {
     InputControl::Register();
     SmoothMouseLook::Register();
     smoothFollowPosition::Register();
+    CameraPullIn::Register();
     Character_Controller::Register();
     cnController::Register();
     EnvironmentCharactersBehaviourScript::Register();
