@@ -51,8 +51,9 @@ void CameraPullIn::LateUpdate() {
             start = at + 0.05f;
             continue;
         }
-        eye->SetPosition(from +
-                         dir * std::max(std::min(at - margin, length), std::min(minimum, length)));
+        // Never past the hit: closer than twice `margin` it takes half the way.
+        const float d = at > 2 * margin ? std::min(at - margin, length) : at * 0.5f;
+        eye->SetPosition(from + dir * d);
         return;
     }
     eye->SetLocalPosition(wanted_);
@@ -62,7 +63,6 @@ void CameraPullIn::Register() {
     TypeRegistry::Get()
         .Component<CameraPullIn>("CameraPullIn")
         .Field("margin", &CameraPullIn::margin)
-        .Field("minimum", &CameraPullIn::minimum)
         .Field("layerMask", &CameraPullIn::layerMask);
 }
 

@@ -14,8 +14,7 @@ namespace cd {
 
 class CameraPullIn : public Component {
   public:
-    float margin = 0.3f;   // metres left between the camera and what it met
-    float minimum = 0.5f;  // metres from the pivot the camera keeps at least
+    float margin = 0.3f;  // metres left between the camera and what it met
     int layerMask = Physics::kDefaultRaycastLayers;
 
     void Start() override;

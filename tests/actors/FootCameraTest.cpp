@@ -99,6 +99,12 @@ TEST_F(FootCamera, WalkerStaysInTheMiddleOfThePictureThroughTurnsAndAWall) {
                 Physics::Raycast(from, to, glm::length(to), Physics::kDefaultRaycastLayers, false);
             ASSERT_TRUE(!hit || hit->gameObject == cc->gameObject())
                 << "frame " << f << ": " << hit->gameObject->name << " hides the walker";
+            // And the camera is not past a wall: nothing lies between it and the pivot.
+            const Vector3 back = from - pivot->transform().position();
+            auto behind = Physics::Raycast(pivot->transform().position(), back, glm::length(back),
+                                           Physics::kDefaultRaycastLayers, false);
+            ASSERT_TRUE(!behind || behind->gameObject == cc->gameObject())
+                << "frame " << f << ": the camera is inside or behind " << behind->gameObject->name;
             nearest = std::min(nearest, glm::length(from - pivot->transform().position()));
         }
         // Walking forward goes the way the camera looks.
