@@ -42,6 +42,7 @@
 #include "state/Constants.h"
 #include "state/GameModeParameters.h"
 #include "state/playerPrefz.h"
+#include "tests/adkit/RecordingAnalytics.h"
 
 namespace cd::test {
 
@@ -101,15 +102,8 @@ class GameFixture : public ::testing::Test {
     }
     // The persistent analytics object of the toolkit, sending to the
     // recording back ends.
-    void WithAnalytics() {
-        GameObject* g = world.CreateObject("Toolkit");
-        g->AddComponent<LumoAllPluginsDonotDestroy>();
-        g->AddComponent<LumoAnalyticsManager>()->_AnalyticsEnabled = true;
-    }
-    static bool Sent(const std::string& name) {
-        const auto& e = AnalyticsServices::SentEvents();
-        return std::find(e.begin(), e.end(), name) != e.end();
-    }
+    void WithAnalytics() { AddRecordingAnalytics(world, "Toolkit"); }
+    static bool Sent(const std::string& name) { return AnalyticsSent(name); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i)

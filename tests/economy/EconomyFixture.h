@@ -37,6 +37,7 @@
 #include "state/Constants.h"
 #include "state/StateTypes.h"
 #include "state/playerPrefz.h"
+#include "tests/adkit/RecordingAnalytics.h"
 
 namespace cd::test {
 
@@ -98,15 +99,8 @@ class EconomyFixture : public ::testing::Test {
     }
     // The persistent analytics object of the toolkit, sending to the
     // recording back ends.
-    void WithAnalytics() {
-        GameObject* g = world.CreateObject("Toolkit");
-        g->AddComponent<LumoAllPluginsDonotDestroy>();
-        g->AddComponent<LumoAnalyticsManager>()->_AnalyticsEnabled = true;
-    }
-    static bool Sent(const std::string& name) {
-        const auto& e = AnalyticsServices::SentEvents();
-        return std::find(e.begin(), e.end(), name) != e.end();
-    }
+    void WithAnalytics() { AddRecordingAnalytics(world, "Toolkit"); }
+    static bool Sent(const std::string& name) { return AnalyticsSent(name); }
     // Finishes (or skips) the oldest open video request.
     void FinishVideo(bool watched = true) {
         ASSERT_FALSE(videos.empty()) << "no rewarded video was requested";

@@ -32,6 +32,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "state/Constants.h"
+#include "tests/adkit/RecordingAnalytics.h"
 
 namespace cd::test {
 
@@ -104,10 +105,7 @@ class MenuFixture : public ::testing::Test {
         std::string err;
         EXPECT_TRUE(Button::ScriptClick(Find(path), err)) << path << ": " << err;
     }
-    static bool Sent(const std::string& name) {
-        const auto& e = AnalyticsServices::SentEvents();
-        return std::find(e.begin(), e.end(), name) != e.end();
-    }
+    static bool Sent(const std::string& name) { return AnalyticsSent(name); }
     static bool Logged(const std::string& text) {
         for (const auto& line : DevLog::Lines())
             if (line.text.find(text) != std::string::npos) return true;
@@ -115,9 +113,7 @@ class MenuFixture : public ::testing::Test {
     }
     // The toolkit's analytics object, sending to the recording services.
     void WithAnalytics() {
-        GameObject* g = world.CreateObject("Analytics");
-        g->AddComponent<LumoAllPluginsDonotDestroy>();
-        g->AddComponent<LumoAnalyticsManager>()->_AnalyticsEnabled = true;
+        AddRecordingAnalytics(world, "Analytics");
         Frames(1);
     }
 
