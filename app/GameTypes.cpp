@@ -4,9 +4,7 @@
 #include "adkit/AdkitTypes.h"
 #include "core/CoreTypes.h"
 #include "economy/EconomyTypes.h"
-#include "economy/cashBundlesManager.h"
 #include "hud/HudTypes.h"
-#include "menus/MenuServices.h"
 #include "menus/MenuTypes.h"
 #include "missions/MissionTypes.h"
 #include "platform/audio/AudioTypes.h"
@@ -32,10 +30,6 @@ void RegisterAllTypes() {
     RegisterMissionTypes();
     RegisterActorTypes();
     RegisterHudTypes();
-    // The menus tell the player through the wallet's popup; both stand on the
-    // same rung, so the app joins them.
-    MenuServices::SetPopupHandler(
-        [](const std::string& message) { cashBundlesManager::popub_message(message); });
 }
 
 }  // namespace cd

@@ -3,6 +3,7 @@
 #include "adkit/CrossPromoClientController.h"
 #include "adkit/LumoAdsManager.h"
 #include "adkit/LumoAnalyticsManager.h"
+#include "economy/cashBundlesManager.h"
 #include "menus/SoundController.h"
 
 namespace cd {
@@ -52,19 +53,8 @@ void MenuServices::LogEvent(LumoAnalyticsEvent event, int number) {
     if (LumoAnalyticsManager* a = LumoAnalyticsManager::Instance()) a->LogEvent(event, number);
 }
 
-namespace {
-std::function<void(const std::string&)>& Popup() {
-    static std::function<void(const std::string&)> handler;
-    return handler;
-}
-}  // namespace
-
-void MenuServices::SetPopupHandler(std::function<void(const std::string&)> handler) {
-    Popup() = std::move(handler);
-}
-
 void MenuServices::PopupMessage(const std::string& message) {
-    if (Popup()) Popup()(message);
+    cashBundlesManager::popub_message(message);
 }
 
 void MenuServices::ClickSound() {

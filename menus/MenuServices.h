@@ -37,10 +37,8 @@ class MenuServices {
     static void LogEvent(LumoAnalyticsEvent event);
     static void LogEvent(LumoAnalyticsEvent event, int number);
 
-    // The wallet's confirmation popup with `message`, through the handler the
-    // app sets (the wallet stands beside the menus, not below them).
+    // The wallet's confirmation popup with `message` (nothing without a wallet).
     static void PopupMessage(const std::string& message);
-    static void SetPopupHandler(std::function<void(const std::string&)> handler);
 
     // Sound.
     static void ClickSound();
