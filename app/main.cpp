@@ -227,6 +227,10 @@ int main(int argc, char** argv) {
     viewOptions.width = opt.windowWidth;
     viewOptions.height = opt.windowHeight;
     viewOptions.renderScale = opt.renderScale;
+    // What the window shows at once, while the first scene loads behind it
+    // (the splash then draws the same title over the city).
+    viewOptions.launchTitle = "CITY DRIVE";
+    viewOptions.launchLine = "Loading...";
     long long frames = opt.frames;
     if (!opt.screenshot.empty()) {
         if (frames < 0) frames = 60;

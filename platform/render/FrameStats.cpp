@@ -64,12 +64,13 @@ std::string FrameStats::Report() const {
                   "frame build cpu p99: %.3f ms\n"
                   "peak memory: %.1f MiB\n"
                   "first frame after exec: %.1f ms\n"
+                  "first scene frame after exec: %.1f ms\n"
                   "triangles per frame median: %.0f\n"
                   "instances per frame median: %.0f\n",
                   frames_.size(), FramePercentileMs(50), FramePercentileMs(95),
                   FramePercentileMs(99), AverageFps(), CpuPercentileMs(50), CpuPercentileMs(99),
                   static_cast<double>(PeakMemoryBytes()) / (1024.0 * 1024.0), firstFrameMs_,
-                  Percentile(triangles_, 50), Percentile(instances_, 50));
+                  firstSceneFrameMs_, Percentile(triangles_, 50), Percentile(instances_, 50));
     return text;
 }
 

@@ -14,9 +14,13 @@ class FrameStats {
     void Clear();
     // Records what one frame drew (all cameras together).
     void AddDrawn(long long triangles, int instances);
-    // Milliseconds from exec to the first presented frame (ExecClock.h).
+    // Milliseconds from exec to the first presented frame (ExecClock.h): the
+    // launch card when one was shown, else the first frame of a scene.
     void SetFirstFrameMs(double ms) { firstFrameMs_ = ms; }
     double firstFrameMs() const { return firstFrameMs_; }
+    // Milliseconds from exec to the first frame drawn from a scene.
+    void SetFirstSceneFrameMs(double ms) { firstSceneFrameMs_ = ms; }
+    double firstSceneFrameMs() const { return firstSceneFrameMs_; }
     size_t count() const { return frames_.size(); }
 
     // Percentile (0..100) of the recorded frame times in milliseconds, by the
@@ -36,6 +40,7 @@ class FrameStats {
     std::vector<double> frames_;
     std::vector<double> cpu_;
     double firstFrameMs_ = -1;
+    double firstSceneFrameMs_ = -1;
     std::vector<double> triangles_;
     std::vector<double> instances_;
 };

@@ -71,7 +71,10 @@ void RenderSystem::Present() {
     const auto built = FrameLimiter::Clock::now();
     window_->Present();
     const auto now = FrameLimiter::Clock::now();
-    if (frames_ == 1) stats_.SetFirstFrameMs(MsSinceExec());
+    if (frames_ == 1) {
+        stats_.SetFirstSceneFrameMs(MsSinceExec());
+        if (stats_.firstFrameMs() < 0) stats_.SetFirstFrameMs(stats_.firstSceneFrameMs());
+    }
     if (frames_ > 1) {
         stats_.Add(std::chrono::duration<double>(now - lastPresent_).count(),
                    std::chrono::duration<double>(built - frameStart_).count());

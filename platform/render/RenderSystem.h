@@ -35,6 +35,9 @@ class RenderSystem : public EngineSystem {
 
     // Frame times since the first frame (for --bench).
     const FrameStats& stats() const { return stats_; }
+    // A frame presented before this system drew one (the launch card): the
+    // start figure counts from it.
+    void NoteLaunchFrame(double msSinceExec) { stats_.SetFirstFrameMs(msSinceExec); }
     long long framesDrawn() const { return frames_; }
     // True once the window was asked to close.
     bool quitRequested() const { return window_ && window_->quitRequested(); }

@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputDevices.h"
+#include "platform/render/ExecClock.h"
 #include "platform/services/AppServices.h"
 #include "platform/services/DevLog.h"
 #include "platform/ui/SpriteLibrary.h"
@@ -23,12 +24,13 @@ std::unique_ptr<GameView> GameView::Open(World& world, const GameViewOptions& op
         if (!v->window_) DevLog::Error("GameView: no window could open; running headless");
         if (v->window_) v->window_->SetRenderScale(options.renderScale);
     }
+    v->render_ = std::make_unique<RenderSystem>(v->window_.get());
+    if (v->window_) v->PresentLaunchCard(options);
     AudioSystem::AddGameClips();
     if (v->window_)
         AudioSystem::OpenDevice();
     else
         AudioSystem::UseSilent();
-    v->render_ = std::make_unique<RenderSystem>(v->window_.get());
     v->ui_ = std::make_unique<UiSystem>(v->window_.get());
     if (!options.screenshotPath.empty()) {
         if (v->window_)
@@ -44,6 +46,37 @@ std::unique_ptr<GameView> GameView::Open(World& world, const GameViewOptions& op
     if (Window* w = v->window_.get())
         AppServices::SetBlockingWaitHook([w] { w->AnswerWhileBlocked(); });
     return v;
+}
+
+// The first frame, before any scene: the default sky (the one the game's
+// scenes open with) and the launch texts where the splash puts its title.
+void GameView::PresentLaunchCard(const GameViewOptions& options) {
+    Window& w = *window_;
+    const RenderEnvironment sky;
+    w.PumpEvents();
+    w.BeginDraw(sky);
+    UiRenderer& ui = w.ui();
+    const auto size = glm::vec2(static_cast<float>(w.width()), static_cast<float>(w.height()));
+    ui.GradientRect({{0, 0}, size}, glm::vec4(sky.skyTop, 1), glm::vec4(sky.skyHorizon, 1));
+    // Sizes follow the window's height against the 720-point reference.
+    const float unit = size.y / 720.0f;
+    if (!options.launchTitle.empty()) {
+        TextStyle title;
+        title.size = 120 * unit;
+        title.bold = true;
+        title.shadow = true;
+        title.colour = {1.0f, 0.87f, 0.5f, 1.0f};
+        ui.Text({{0, size.y * 0.5f - 110 * unit}, {size.x, size.y * 0.5f + 30 * unit}},
+                options.launchTitle, title);
+    }
+    if (!options.launchLine.empty()) {
+        TextStyle line;
+        line.size = 24 * unit;
+        line.shadow = true;
+        ui.Text({{0, size.y - 90 * unit}, {size.x, size.y - 30 * unit}}, options.launchLine, line);
+    }
+    w.Present();
+    render_->NoteLaunchFrame(MsSinceExec());
 }
 
 GameView::~GameView() {

@@ -4,6 +4,11 @@
 // and UI systems added to the World in that order. Closing it (destruction)
 // takes the systems out of the World and closes the window and the device.
 //
+// Start order: the window, then at once its first frame (the launch card:
+// the sky and the game's title, drawn without any scene), then the sound
+// device; the first scene loads after Open returns. So a player sees the
+// game within a window's opening of the exec, whatever loads behind it.
+//
 // Typical loop:
 //   auto view = GameView::Open(world, options);
 //   while (!view->quitRequested() && !AppServices::QuitRequested())
@@ -27,6 +32,10 @@ struct GameViewOptions {
     std::string screenshotPath;  // write a PNG of frame `screenshotFrame`
     long long screenshotFrame = -1;
     std::string title = "City Drive";
+    // The launch card's texts: a large title and one line under it (either
+    // may be empty; the card then shows the sky alone).
+    std::string launchTitle;
+    std::string launchLine;
 };
 
 class GameView {
@@ -57,6 +66,7 @@ class GameView {
 
   private:
     GameView() = default;
+    void PresentLaunchCard(const GameViewOptions& options);
 
     World* world_ = nullptr;
     std::unique_ptr<Window> window_;

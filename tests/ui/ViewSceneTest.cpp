@@ -69,6 +69,34 @@ class ViewScene : public ::testing::Test {
     std::unique_ptr<GameView> view;
 };
 
+// The window shows its launch card as soon as it opens: a frame is presented
+// before any scene exists, and the scene's own frames count from one after it.
+TEST(LaunchCard, IsPresentedBeforeTheFirstSceneLoads) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Time::Reset();
+    RegisterEngineTypes();
+    RegisterRenderTypes();
+    RegisterAudioTypes();
+    RegisterUiTypes();
+    World world;
+    world.SetAssetsDir(CITYDRIVE_ASSETS_DIR);
+    GameViewOptions options;
+    options.launchTitle = "CITY DRIVE";
+    options.launchLine = "Loading...";
+    auto view = GameView::Open(world, options);
+    ASSERT_TRUE(view->hasWindow());
+    const FrameStats& stats = view->render().stats();
+    EXPECT_GT(stats.firstFrameMs(), 0) << "the launch card was presented";
+    EXPECT_LT(stats.firstSceneFrameMs(), 0) << "no scene frame yet";
+    EXPECT_EQ(view->render().framesDrawn(), 0);
+    ASSERT_TRUE(world.LoadSceneNow("CityView"));
+    world.Frame(1.0f / 60.0f);
+    EXPECT_EQ(view->render().framesDrawn(), 1);
+    EXPECT_GT(stats.firstSceneFrameMs(), stats.firstFrameMs());
+    EXPECT_NE(view->BenchReport().find("first scene frame after exec"), std::string::npos);
+}
+
 TEST_F(ViewScene, TheScreenshotShowsSkyBuildingsCarAndHud) {
     view->render().RequestScreenshot("CityView.png",
                                      3);  // kept in the test's build folder to look at
