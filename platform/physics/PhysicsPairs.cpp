@@ -90,6 +90,9 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
         return;
     }
+    // A body's own triggers never pair with it or with each other (a walker
+    // and the sense zone it carries overlap on every step): no test.
+    if (pa->bodyOf() && pa->bodyOf() == pb->bodyOf()) return;
     TriggerOverlap best{{pa, pb}, {-1, -1}, 1e9f};
     ForEachPart(a, [&](const btConvexShape* sa, const btTransform& ta, int ia) {
         btVector3 amin, amax;

@@ -230,6 +230,34 @@ TEST_F(Triggers, TriggerCarriedByABodyReportsToTheBodyObject) {
     EXPECT_EQ(ProbeOf(zone).lastOther, "Sensor");
 }
 
+TEST_F(Triggers, WalkersSenseZoneMeetsOtherWalkersButNeverItsOwnBody) {
+    // Two kinematic walkers, each carrying a sense zone around its own body.
+    auto walker = [&](const std::string& name, const Vector3& pos) {
+        GameObject* w = Object(name, pos);
+        w->AddComponent<Rigidbody>()->isKinematic = true;
+        w->AddComponent<PhysicsProbe>();
+        Box(name + "Body", pos, {0.6f, 1.8f, 0.6f}, false, w);
+        Box(name + "Sense", pos, {3, 2, 3}, true, w);
+        return w;
+    };
+    GameObject* a = walker("A", {0, 0, 0});
+    GameObject* b = walker("B", {20, 0, 0});
+    Steps(3);
+    EXPECT_EQ(ProbeOf(a).sequence, "") << "its own body is inside its zone";
+    EXPECT_EQ(physics.triggerPairCount(), 0);
+
+    b->transform().SetPosition({1, 0, 0});
+    Steps(2);
+    // Each zone now holds the other walker's body, and the zones overlap.
+    EXPECT_EQ(ProbeOf(a).sequence.substr(0, 1), "E");
+    EXPECT_EQ(ProbeOf(b).sequence.substr(0, 1), "E");
+    EXPECT_EQ(physics.triggerPairCount(), 3);
+    b->transform().SetPosition({20, 0, 0});
+    Steps(2);
+    EXPECT_EQ(physics.triggerPairCount(), 0);
+    EXPECT_EQ(ProbeOf(a).sequence.back(), 'X');
+}
+
 TEST_F(Triggers, StaticGeometryAndOtherZonesDoNotPairWithZones) {
     GameObject* zone = Zone("Zone", {0, 0, 0}, {10, 4, 10});
     Box("House", {1, 0, 1}, {2, 2, 2});
