@@ -9,8 +9,21 @@
 // collider on the agent's object meets triggers at the pose the agent reached.
 // While the component is disabled (or the object inactive) the agent stays
 // where it is; SetDestination is remembered and walked to once enabled.
+//
+// The ground is exact: where a straight drop from above the feet first meets
+// a static box, sphere or capsule, computed from the shapes Bullet holds
+// (no Bullet ray, whose casts land up to a few centimetres off on the city's
+// big ground slabs). The agent keeps the static solids
+// within a few metres and asks Bullet for an obstacle sweep only when one of
+// them comes within reach of its step; it gathers them again when it leaves
+// that neighbourhood or any static geometry joins, leaves or moves.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace cd {
 
@@ -53,11 +66,29 @@ class NavMeshAgent : public Component {
 
   private:
     friend class PhysicsWorld;
+    // Makes near_ hold every static solid whose bounds meet [lo, hi] (in x
+    // and z) as the world now has them.
+    void KeepNear(const PhysicsWorld& world, const Vector3& lo, const Vector3& hi);
+    bool Own(const GameObject* g) const;
+    // Height of the first static solid met going down from `from` to `to`
+    // (straight down), or nothing.
+    std::optional<float> GroundBelow(const PhysicsWorld& world, const Vector3& from,
+                                     const Vector3& to);
+    // False when no static solid comes near a sphere of `radius` swept from
+    // `a` to `b`, so a Bullet sweep would meet nothing.
+    bool MayMeetStatic(const PhysicsWorld& world, float radius, const Vector3& a, const Vector3& b);
+
     PhysicsWorld* world_ = nullptr;
     Vector3 destination_{0, 0, 0};
     bool hasPath_ = false;
     float currentSpeed_ = 0;
     Vector3 velocity_{0, 0, 0};
+    // The static solids near the agent, gathered for nearMin_..nearMax_ (x
+    // and z) at nearRevision_ of nearWorld_.
+    std::vector<PhysicsWorld::StaticSolid> near_;
+    Vector3 nearMin_{0, 0, 0}, nearMax_{0, 0, 0};
+    const PhysicsWorld* nearWorld_ = nullptr;
+    std::uint64_t nearRevision_ = 0;
 };
 
 }  // namespace cd

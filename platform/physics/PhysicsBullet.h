@@ -12,6 +12,7 @@
 //   PhysicsPairs.cpp    the near phase's trigger overlaps, pairs from one
 //                       step to the next, and their callbacks
 //   PhysicsQueries.cpp  rays, sweeps and the character's penetration push
+//   PhysicsStatic.cpp   the static solids near a place, for walkers
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>

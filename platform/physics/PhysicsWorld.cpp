@@ -83,6 +83,7 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
 }
 
 void PhysicsWorld::ForgetAll() {
+    ++staticRevision_;
     pairs_.clear();
     for (auto* a : agents_)
         if (a) a->world_ = nullptr;
@@ -118,6 +119,7 @@ void PhysicsWorld::SceneUnloaded() {
         const btVector3 g = bt_->world.getGravity();
         // The old world's pools go before the new world's are made, so two
         // are never held at once.
+        ++staticRevision_;
         bt_.reset();
         bt_ = std::make_unique<PhysicsBullet>();
         ResetBullet();

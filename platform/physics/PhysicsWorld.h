@@ -44,6 +44,7 @@
 #include "platform/engine/World.h"
 #include "platform/physics/RaycastHit.h"
 
+class btCollisionObject;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
 
@@ -141,6 +142,22 @@ class PhysicsWorld : public EngineSystem {
     // Sum of the pushes that take a character out of the solids it overlaps.
     Vector3 PenetrationPush(const CharacterController* c) const;
 
+    // Static solid geometry as Bullet holds it (what RayStatic and
+    // SweepSphereStatic can meet), for walkers that keep what stands near
+    // them between steps instead of asking Bullet every step.
+    struct StaticSolid {
+        const btCollisionObject* object = nullptr;  // valid while staticRevision() holds
+        const GameObject* owner = nullptr;          // the collider's object
+        Vector3 min{0, 0, 0}, max{0, 0, 0};         // bounds of the volume itself
+        bool box = false;                           // else a sphere or a capsule
+    };
+    // Appends the static solids whose bounds meet the box [min, max].
+    void StaticSolidsIn(const Vector3& min, const Vector3& max,
+                        std::vector<StaticSolid>& out) const;
+    // Changes whenever static solid geometry joins or leaves Bullet, moves or
+    // changes shape; what StaticSolidsIn gave holds until then.
+    std::uint64_t staticRevision() const { return staticRevision_; }
+
   private:
     struct PairState;
     struct Contact;
@@ -173,6 +190,7 @@ class PhysicsWorld : public EngineSystem {
     std::unordered_map<std::uint64_t, std::unique_ptr<PairState>> pairs_;
     std::uint32_t nextId_ = 1;
     long long steps_ = 0;
+    std::uint64_t staticRevision_ = 0;
     bool attached_ = true;
 };
 

@@ -57,6 +57,74 @@ TEST_F(Agents, FollowsTheGroundUpAndDown) {
     EXPECT_NEAR(a->transform().position().z, 10.f, 0.01f);
 }
 
+TEST_F(Agents, StandsExactlyOnTurnedTiltedAndRoundGround) {
+    Ground();
+    // A kerb turned about the vertical, a ramp tilted 10 degrees up towards
+    // +z, and a dome (the top of a big sphere) beyond.
+    Box("Kerb", {0, 0.125f, 4}, {3, 0.25f, 3})->transform().SetRotation(math::Euler({0, 30, 0}));
+    GameObject* ramp = Box("Ramp", {0, 0, 12}, {4, 0.1f, 6});
+    ramp->transform().SetRotation(math::Euler({-10, 0, 0}));
+    GameObject* dome = Object("Dome", {0, -9.7f, 20});
+    dome->SetActive(false);
+    dome->AddComponent<SphereCollider>()->radius = 10;
+    dome->SetActive(true);
+    NavMeshAgent* a = Pedestrian({0, 0, 0});
+    a->SetDestination({0, 0, 24});
+    bool onKerb = false, onRamp = false, onDome = false;
+    for (int i = 0; i < 700; ++i) {
+        Steps(1);
+        const Vector3 p = a->transform().position();
+        if (std::abs(p.z - 4) < 0.5f) {
+            onKerb = true;
+            EXPECT_EQ(p.y, 0.25f) << "the kerb's top at z " << p.z;
+        }
+        if (std::abs(p.z - 12) < 2.5f) {
+            onRamp = true;
+            // The ramp's upper face, 0.05 above its axis, where it rises out
+            // of the ground.
+            const float rad = glm::radians(10.f);
+            const float face = (p.z - 12) * std::tan(rad) + 0.05f / std::cos(rad);
+            EXPECT_NEAR(p.y, std::max(face, 0.f), 1e-4f) << "on the ramp at z " << p.z;
+        }
+        if (std::abs(p.z - 20) < 2) {
+            onDome = true;
+            const float dz = p.z - 20;
+            EXPECT_NEAR(p.y, std::sqrt(100 - dz * dz) - 9.7f, 1e-4f) << "on the dome at z " << p.z;
+        }
+        if (p.z > 15.2f && p.z < 17.5f) {
+            EXPECT_EQ(p.y, 0.f) << "between ramp and dome";
+        }
+    }
+    EXPECT_TRUE(onKerb && onRamp && onDome);
+    EXPECT_NEAR(a->transform().position().z, 24.f, 0.01f);
+    EXPECT_EQ(a->transform().position().y, 0.f);
+}
+
+TEST_F(Agents, MeetsStaticGeometryThatAppearsMovesOrGoesWhileItWalks) {
+    Ground();
+    GameObject* wall = Box("Wall", {0, 1, 6}, {6, 2, 1});
+    wall->SetActive(false);
+    GameObject* step = Box("Step", {40, 0.1f, 3}, {4, 0.2f, 2});  // far away at first
+    NavMeshAgent* a = Pedestrian({1, 0, 0});
+    a->SetDestination({1, 0, 10});
+    Steps(40);  // under way, near z 1.6
+    wall->SetActive(true);
+    step->transform().SetPosition({1, 0.1f, 3.5f});  // moved into its way
+    float highest = -1, closest = 100;
+    for (int i = 0; i < 600; ++i) {
+        Steps(1);
+        const Vector3 p = a->transform().position();
+        highest = std::max(highest, p.y);
+        const Vector3 onWall(std::clamp(p.x, -3.f, 3.f), 0, std::clamp(p.z, 5.5f, 6.5f));
+        if (wall->activeSelf()) closest = std::min(closest, FlatDistance(p, onWall));
+        if (i == 200) wall->SetActive(false);  // gone: the way is open again
+    }
+    EXPECT_EQ(highest, 0.2f) << "climbed the step moved into its way";
+    EXPECT_GE(closest, a->radius - 0.02f) << "never into the wall that appeared";
+    EXPECT_NEAR(FlatDistance(a->transform().position(), {1, 0, 10}), 0.f, 0.05f)
+        << "walks on once the wall is gone";
+}
+
 TEST_F(Agents, SlidesAlongAWallAcrossItsWayAndArrives) {
     Ground();
     Box("Wall", {0, 1, 5}, {6, 2, 1});  // x from -3 to 3 at z = 5
