@@ -6,6 +6,9 @@
 // Source ids come from CreateSource and stay valid until DestroySource; an
 // unknown source or clip id is ignored. Volumes are linear in [0, 1].
 // The global pause holds every source without losing its own pause state.
+#include <memory>
+
+#include "platform/audio/BakedClip.h"
 #include "platform/audio/PcmClip.h"
 
 namespace cd {
@@ -19,7 +22,7 @@ class AudioBackend {
   public:
     virtual ~AudioBackend() = default;
 
-    // Short name for log lines ("sdl_mixer", "silent", "recording").
+    // Short name for log lines ("sdl_audio", "silent", "recording").
     virtual const char* Name() const = 0;
 
     // Takes a copy of the clip under `id` (replacing an earlier clip of that id).
@@ -28,6 +31,14 @@ class AudioBackend {
     // False for a device that never reads a clip's samples (it may then be
     // given a clip without them).
     virtual bool readsSamples() const { return true; }
+    // True for a device that takes a clip a worker is still making
+    // (LoadBakedClip) and reads its samples when it first needs them.
+    virtual bool takesBakedClips() const { return false; }
+    // Takes `clip` under `id` while it may still be in the making; a device
+    // that does not take baked clips waits for the samples here.
+    virtual bool LoadBakedClip(ClipId id, std::shared_ptr<BakedClip> clip) {
+        return LoadClip(id, clip->Wait());
+    }
 
     virtual SourceId CreateSource() = 0;
     virtual void DestroySource(SourceId source) = 0;

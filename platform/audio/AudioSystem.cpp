@@ -2,8 +2,9 @@
 
 #include <vector>
 
+#include "platform/audio/ClipBaker.h"
 #include "platform/audio/GameClips.h"
-#include "platform/audio/SdlMixerAudioBackend.h"
+#include "platform/audio/SdlAudioBackend.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/services/DevLog.h"
 
@@ -11,6 +12,9 @@ namespace cd {
 namespace {
 
 struct State {
+    // Workers still making clips for the device; they go before the device does.
+    std::vector<std::unique_ptr<ClipBaker>> bakers;
+    std::vector<std::shared_ptr<BakedClip>> toBake;  // handed to the next baker
     std::unique_ptr<AudioBackend> backend = std::make_unique<SilentAudioBackend>();
     std::vector<PcmClip> clips;
     // Per clip: one of the game's (made again from its name when needed), and
@@ -32,9 +36,17 @@ void Make(State& s, size_t i) {
 }
 
 // Loads clip `i` into the device. A device that reads samples gets a game
-// clip made and keeps a copy of its own, so the table lets go of them.
+// clip made and keeps a copy of its own, so the table lets go of them; one
+// that takes baked clips gets the clip to be made by the next baker.
 bool Load(State& s, size_t i) {
     const bool reads = s.backend->readsSamples();
+    if (reads && s.game[i] && !s.held[i] && s.backend->takesBakedClips()) {
+        std::string name = s.clips[i].name;
+        auto baked =
+            std::make_shared<BakedClip>(name, [name] { return GameClips::Synthesize(name); });
+        s.toBake.push_back(baked);
+        return s.backend->LoadBakedClip(static_cast<ClipId>(i), std::move(baked));
+    }
     if (reads) Make(s, i);
     const bool ok = s.backend->LoadClip(static_cast<ClipId>(i), s.clips[i]);
     if (reads && s.game[i]) {
@@ -44,12 +56,19 @@ bool Load(State& s, size_t i) {
     return ok;
 }
 
+// Starts a worker on the clips handed to the device since the last one.
+void StartBaking(State& s) {
+    if (s.toBake.empty()) return;
+    s.bakers.push_back(std::make_unique<ClipBaker>(std::move(s.toBake)));
+    s.toBake.clear();
+}
+
 }  // namespace
 
 bool AudioSystem::OpenDevice() {
-    // Close the current device first: SDL_mixer has only one.
+    // Close the current device first: SDL's default device is opened once.
     UseSilent();
-    auto device = SdlMixerAudioBackend::Open();
+    auto device = SdlAudioBackend::Open();
     if (!device) return false;
     UseBackend(std::move(device));
     return true;
@@ -61,10 +80,12 @@ void AudioSystem::UseSilent() {
 
 void AudioSystem::UseBackend(std::unique_ptr<AudioBackend> backend) {
     auto& s = S();
+    s.bakers.clear();
     s.backend.reset();  // the old device closes before the new one is used
     s.backend = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
     for (size_t i = 0; i < s.clips.size(); ++i)
         Load(s, i);
+    StartBaking(s);
     if (s.paused) s.backend->SetGlobalPause(true);
     ++s.generation;
 }
@@ -78,6 +99,7 @@ int AudioSystem::Generation() {
 
 void AudioSystem::Shutdown() {
     auto& s = S();
+    s.bakers.clear();
     s.backend.reset();
     int generation = s.generation + 1;
     s = State{};
@@ -130,6 +152,7 @@ void AudioSystem::AddGameClips() {
         if (!Load(s, s.clips.size() - 1))
             DevLog::Warning("Audio: the sound device refused clip \"" + name + "\"");
     }
+    StartBaking(s);
 }
 
 void AudioSystem::SetPaused(bool paused) {

@@ -10,7 +10,10 @@
 // The game's own clips (GameClips) are made when first needed: a device that
 // plays them gets them synthesised as they are loaded into it (and then keeps
 // its own copy, so the table lets go of the samples), Clip() synthesises one
-// asked for, and the silent device of a headless run never needs them.
+// asked for, and the silent device of a headless run never needs them. A
+// device that takes baked clips (the desktop one) gets them at once while a
+// worker thread synthesises them, music first; a Play that comes before the
+// worker makes that clip itself. So opening the device costs no synthesis.
 #include <memory>
 #include <string_view>
 
@@ -21,7 +24,7 @@ namespace cd {
 
 class AudioSystem {
   public:
-    // Opens the desktop sound device (SDL_mixer, with the dummy-driver fallback),
+    // Opens the desktop sound device (SDL audio, with the dummy-driver fallback),
     // or keeps the silent back end when that fails. Returns true with a device.
     static bool OpenDevice();
     // Silent back end (headless runs).

@@ -1,5 +1,5 @@
 // AudioSource on scene objects: what it asks of the device, with a recording
-// device in place of SDL_mixer.
+// device in place of the desktop one.
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/SceneLoader.h"
 #include "tests/audio/AudioFixture.h"

@@ -1,5 +1,5 @@
-// The SDL_mixer device for real: SDL's disk driver writes the mixed output to
-// a file, so the test hears what a speaker would.
+// The desktop sound device for real: SDL's disk driver writes the mixed
+// output to a file, so the test hears what a speaker would.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,7 +12,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/GameClips.h"
-#include "platform/audio/SdlMixerAudioBackend.h"
+#include "platform/audio/SdlAudioBackend.h"
 #include "platform/services/DevLog.h"
 
 namespace cd {
@@ -33,7 +33,7 @@ int Peak(const std::vector<int16_t>& s) {
     return peak;
 }
 
-class SdlMixerDevice : public ::testing::Test {
+class SdlAudioDevice : public ::testing::Test {
   protected:
     void SetUp() override {
         AudioSystem::Shutdown();
@@ -51,9 +51,9 @@ class SdlMixerDevice : public ::testing::Test {
     std::string path_;
 };
 
-TEST_F(SdlMixerDevice, APlayedClipReachesTheOutputAndEnds) {
+TEST_F(SdlAudioDevice, APlayedClipReachesTheOutputAndEnds) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    auto device = SdlMixerAudioBackend::Open();
+    auto device = SdlAudioBackend::Open();
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(device->Driver(), "disk");
     ASSERT_TRUE(device->LoadClip(0, GameClips::Synthesize(GameClips::kClick)));
@@ -72,9 +72,38 @@ TEST_F(SdlMixerDevice, APlayedClipReachesTheOutputAndEnds) {
     EXPECT_GT(Peak(out), 10000) << "the click is loud in the mix";
 }
 
-TEST_F(SdlMixerDevice, PausesHoldTheSoundAndTheGlobalPauseKeepsOwnPauses) {
+// The mix is the sum of the sources, each times its volume, at the device's
+// rate whatever the clip's.
+TEST_F(SdlAudioDevice, SourcesAddUpScaledByTheirVolumeAtTheDevicesRate) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    auto device = SdlMixerAudioBackend::Open();
+    auto device = SdlAudioBackend::Open();
+    ASSERT_NE(device, nullptr);
+    PcmClip level;
+    level.name = "level";
+    level.sampleRate = 22050;
+    level.samples.assign(4410, 0.4f);  // 0.2 s
+    ASSERT_TRUE(device->LoadClip(0, level));
+    SourceId full = device->CreateSource(), half = device->CreateSource();
+    device->SetVolume(half, 0.5f);
+    device->SetGlobalPause(true);  // both start in the same mixed buffer
+    device->Play(full, 0, false);
+    device->Play(half, 0, false);
+    device->SetGlobalPause(false);
+    for (int waited = 0; device->IsPlaying(full) && waited < 5000; waited += 20)
+        SDL_Delay(20);
+    EXPECT_FALSE(device->IsPlaying(half));
+    device.reset();
+    std::vector<int16_t> out = ReadSamples(path_);
+    size_t atSum = 0;
+    for (int16_t v : out)
+        if (std::abs(v - 19660) <= 40) ++atSum;  // (0.4 + 0.4 / 2) of full scale
+    EXPECT_NEAR(static_cast<double>(atSum), 2 * 8820.0, 2 * 30.0)
+        << "0.2 s of both channels at the sum";
+}
+
+TEST_F(SdlAudioDevice, PausesHoldTheSoundAndTheGlobalPauseKeepsOwnPauses) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    auto device = SdlAudioBackend::Open();
     ASSERT_NE(device, nullptr);
     ASSERT_TRUE(device->LoadClip(0, GameClips::Synthesize(GameClips::kMenuMusic)));
     SourceId music = device->CreateSource(), held = device->CreateSource();
@@ -97,25 +126,25 @@ TEST_F(SdlMixerDevice, PausesHoldTheSoundAndTheGlobalPauseKeepsOwnPauses) {
     EXPECT_FALSE(device->IsPlaying(music));
 }
 
-TEST_F(SdlMixerDevice, NoSoundDeviceFallsBackToTheDummyDriver) {
+TEST_F(SdlAudioDevice, NoSoundDeviceFallsBackToTheDummyDriver) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    auto device = SdlMixerAudioBackend::Open();
+    auto device = SdlAudioBackend::Open();
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(device->Driver(), "dummy");
     EXPECT_TRUE(DevLog::Contains("Audio: no sound device"));
     device.reset();
     // The fallback does not stick: the next open honours the environment again.
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    auto again = SdlMixerAudioBackend::Open();
+    auto again = SdlAudioBackend::Open();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->Driver(), "disk");
 }
 
-TEST_F(SdlMixerDevice, AudioSystemOpensTheDeviceWithTheGameClips) {
+TEST_F(SdlAudioDevice, AudioSystemOpensTheDeviceWithTheGameClips) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     AudioSystem::AddGameClips();
     ASSERT_TRUE(AudioSystem::OpenDevice());
-    EXPECT_STREQ(AudioSystem::Backend().Name(), "sdl_mixer");
+    EXPECT_STREQ(AudioSystem::Backend().Name(), "sdl_audio");
     SourceId s = AudioSystem::Backend().CreateSource();
     AudioSystem::Backend().Play(s, AudioSystem::FindClip(GameClips::kHorn), false);
     EXPECT_TRUE(AudioSystem::Backend().IsPlaying(s));
