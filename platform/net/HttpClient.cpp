@@ -1,7 +1,5 @@
 #include "platform/net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
@@ -42,9 +40,9 @@ void HttpTransfer::StartAsync(HttpTransfer* transfer, bool ready) {
     transfer->clientId = pool.nextId++;
     pool.live[transfer->clientId] = transfer;
     if (ready) {
-        if (pool.multi == nullptr) pool.multi = curl_multi_init();
+        if (pool.multi == nullptr) pool.multi = CurlLibrary::Get()->multi_init();
         if (pool.multi != nullptr &&
-            curl_multi_add_handle(pool.multi, transfer->easy) == CURLM_OK) {
+            CurlLibrary::Get()->multi_add_handle(pool.multi, transfer->easy) == CURLM_OK) {
             transfer->inMulti = true;
             return;
         }
@@ -57,7 +55,7 @@ void HttpTransfer::StartAsync(HttpTransfer* transfer, bool ready) {
 void HttpTransfer::CancelAsync(HttpTransfer* transfer) {
     TransferPool& pool = Pool();
     pool.live.erase(transfer->clientId);
-    if (transfer->inMulti) curl_multi_remove_handle(pool.multi, transfer->easy);
+    if (transfer->inMulti) CurlLibrary::Get()->multi_remove_handle(pool.multi, transfer->easy);
     transfer->inMulti = false;
     transfer->clientId = 0;
     transfer->onDone = {};
@@ -71,16 +69,17 @@ void HttpClient::Poll() {
 
     // 1. Advance every transfer without blocking and collect the finished ones.
     if (pool.multi != nullptr && !pool.live.empty()) {
+        const CurlLibrary* curl = CurlLibrary::Get();
         int running = 0;
-        curl_multi_perform(pool.multi, &running);
+        curl->multi_perform(pool.multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(pool.multi, &left)) {
+        while (CURLMsg* msg = curl->multi_info_read(pool.multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             CURL* easy = msg->easy_handle;
             const CURLcode result = msg->data.result;
             HttpTransfer* transfer = nullptr;
-            curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
-            curl_multi_remove_handle(pool.multi, easy);  // invalidates msg
+            curl->easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+            curl->multi_remove_handle(pool.multi, easy);  // invalidates msg
             if (transfer == nullptr) continue;
             transfer->inMulti = false;
             transfer->Finish(result);

@@ -39,7 +39,7 @@ HttpState HttpRequest::SendAndWait() {
     if (transfer_->clientId != 0) return transfer_->state;
     if (!transfer_->Prepare()) return transfer_->state;
     if (!AppServices::HasBlockingWaitHook()) {
-        transfer_->Finish(curl_easy_perform(transfer_->easy));
+        transfer_->Finish(CurlLibrary::Get()->easy_perform(transfer_->easy));
         return transfer_->state;
     }
     // The exchange runs on a thread of its own, which alone touches the easy
@@ -47,7 +47,7 @@ HttpState HttpRequest::SendAndWait() {
     std::atomic<bool> over{false};
     CURLcode result = CURLE_OK;
     std::thread exchange([&] {
-        result = curl_easy_perform(transfer_->easy);
+        result = CurlLibrary::Get()->easy_perform(transfer_->easy);
         over = true;
     });
     while (!over) {

@@ -1,7 +1,6 @@
 #include "platform/net/HttpTransfer.h"
 
 #include <cmath>
-#include <mutex>
 
 namespace cd {
 namespace {
@@ -39,17 +38,12 @@ std::string BodyCapText(size_t cap) {
 
 }  // namespace
 
-void EnsureCurlReady() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 HttpTransfer::~HttpTransfer() {
-    if (easy != nullptr) curl_easy_cleanup(easy);
+    if (easy != nullptr) CurlLibrary::Get()->easy_cleanup(easy);
 }
 
 bool HttpTransfer::Prepare() {
-    EnsureCurlReady();
+    const CurlLibrary* curl = CurlLibrary::Get();
     state = HttpState::InProgress;
     responseCode = 0;
     error.clear();
@@ -57,39 +51,44 @@ bool HttpTransfer::Prepare() {
     statusLine.clear();
     overCap = false;
     curlError[0] = '\0';
-    if (easy == nullptr) easy = curl_easy_init();
+    if (curl == nullptr) {
+        state = HttpState::NetworkError;
+        error = "HTTP client could not be created: " + CurlLibrary::LoadError();
+        return false;
+    }
+    if (easy == nullptr) easy = curl->easy_init();
     if (easy == nullptr) {
         state = HttpState::NetworkError;
         error = "HTTP client could not be created";
         return false;
     }
-    curl_easy_reset(easy);
+    curl->easy_reset(easy);
 
     const long timeoutMs =
         def.timeoutSeconds > 0 ? static_cast<long>(std::ceil(def.timeoutSeconds * 1000.0)) : 0;
     bool ok = true;
     auto set = [&](CURLcode rc) { ok = ok && rc == CURLE_OK; };
-    set(curl_easy_setopt(easy, CURLOPT_URL, def.url.c_str()));
-    set(curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs));
-    set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs));
-    set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(def.maxRedirects)));
-    set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
-    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
-    set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
-    set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                         static_cast<curl_off_t>(def.maxBodyBytes)));
-    set(curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""));
-    set(curl_easy_setopt(easy, CURLOPT_USERAGENT, "CityDrive"));
-    set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody));
-    set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, this));
-    set(curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader));
-    set(curl_easy_setopt(easy, CURLOPT_HEADERDATA, this));
-    set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, curlError));
-    set(curl_easy_setopt(easy, CURLOPT_PRIVATE, this));
+    set(curl->easy_setopt(easy, CURLOPT_URL, def.url.c_str()));
+    set(curl->easy_setopt(easy, CURLOPT_HTTPGET, 1L));
+    set(curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
+    set(curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs));
+    set(curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs));
+    set(curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
+    set(curl->easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(def.maxRedirects)));
+    set(curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
+    set(curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
+    set(curl->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
+    set(curl->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
+    set(curl->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                          static_cast<curl_off_t>(def.maxBodyBytes)));
+    set(curl->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""));
+    set(curl->easy_setopt(easy, CURLOPT_USERAGENT, "CityDrive"));
+    set(curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody));
+    set(curl->easy_setopt(easy, CURLOPT_WRITEDATA, this));
+    set(curl->easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader));
+    set(curl->easy_setopt(easy, CURLOPT_HEADERDATA, this));
+    set(curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, curlError));
+    set(curl->easy_setopt(easy, CURLOPT_PRIVATE, this));
     if (!ok) {
         state = HttpState::NetworkError;
         error = "HTTP request could not be set up for " + def.url;
@@ -99,7 +98,8 @@ bool HttpTransfer::Prepare() {
 }
 
 void HttpTransfer::Finish(CURLcode result) {
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &responseCode);
+    const CurlLibrary* curl = CurlLibrary::Get();
+    curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &responseCode);
     if (overCap || result == CURLE_FILESIZE_EXCEEDED) {
         state = HttpState::NetworkError;
         error = BodyCapText(def.maxBodyBytes);
@@ -108,7 +108,7 @@ void HttpTransfer::Finish(CURLcode result) {
     }
     if (result != CURLE_OK) {
         state = HttpState::NetworkError;
-        error = curlError[0] != '\0' ? std::string(curlError) : curl_easy_strerror(result);
+        error = curlError[0] != '\0' ? std::string(curlError) : curl->easy_strerror(result);
         body.clear();
         return;
     }

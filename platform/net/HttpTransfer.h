@@ -2,7 +2,7 @@
 // HttpTransfer: the libcurl state behind one HttpRequest. Internal to
 // platform/net: HttpRequest owns it, HttpClient drives it while it is
 // registered for an asynchronous send.
-#include <curl/curl.h>
+#include "platform/net/CurlLibrary.h"
 
 #include <cstdint>
 #include <functional>
@@ -42,8 +42,5 @@ struct HttpTransfer {
     static void StartAsync(HttpTransfer* transfer, bool ready);
     static void CancelAsync(HttpTransfer* transfer);
 };
-
-// libcurl's process-wide set-up, done once before the first handle.
-void EnsureCurlReady();
 
 }  // namespace cd
