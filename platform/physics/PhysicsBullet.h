@@ -83,6 +83,11 @@ struct PhysicsProxy {
     bool kinematic = false, freeze = false, gravity = true;
     Vector3 com{0, 0, 0};
     Vector3 preVelocity{0, 0, 0};
+    // The pose and shape its broadphase bounds were last computed from
+    // (see DynamicsWorld::updateAabbs); `boundsKnown` is false until then.
+    btTransform boundsPose;
+    const btCollisionShape* boundsShape = nullptr;
+    bool boundsKnown = false;
 
     bool isBody() const { return body != nullptr; }
     bool isTrigger() const { return kind == ProxyKind::Trigger; }
@@ -112,13 +117,30 @@ struct OverlapDispatcher : btCollisionDispatcher {
     std::vector<TriggerOverlap> overlaps;  // of the latest step
 };
 
+// The Bullet world, with a cheaper refresh of the broadphase bounds at the
+// start of each step. Bullet recomputes the bounds of every awake object;
+// static geometry, zones and walkers (which never sleep, so zones see what
+// rests in them) mostly stand where they stood when their bounds were last
+// computed. For those the refresh only does what the broadphase does with
+// unchanged bounds: it counts the update and moves the proxy to the current
+// stage, in the same order, so the broadphase, its pairs and so every
+// result are bit for bit those of Bullet's own refresh.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+    // Recomputes an object's bounds and remembers what they came from.
+    void RefreshBounds(btCollisionObject* o);
+    // Off: every object's bounds are recomputed, as Bullet does (for tests).
+    bool settledBounds = true;
+};
+
 struct PhysicsBullet {
     PhysicsBullet();
     btDefaultCollisionConfiguration config;
     OverlapDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
 inline PhysicsProxy* ProxyOf(const btCollisionObject* o) {

@@ -298,6 +298,7 @@ void PhysicsWorld::ReAddToBullet(PhysicsProxy* p) {
     }
     if (p->isBody() && p->members.empty()) group = 0;  // no volume: pairs with nothing
     p->group = group;
+    p->boundsKnown = false;  // a new broadphase proxy, bounds without margin
     bt_->world.addRigidBody(p->rb.get(), group, MaskOf(group));
     // Triggers, kinematic volumes and characters are checked every step even
     // when what they overlap sleeps; dynamic bodies may sleep.
@@ -439,7 +440,7 @@ void PhysicsWorld::PushPose(PhysicsProxy* p, bool teleport) {
         rb->activate(true);
     }
     if (rb->isInWorld()) {
-        bt_->world.updateSingleAabb(rb);
+        bt_->world.RefreshBounds(rb);
         if (teleport && p->kind == ProxyKind::Dynamic && rb->getBroadphaseHandle())
             bt_->world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
                 rb->getBroadphaseHandle(), &bt_->dispatcher);
@@ -510,7 +511,7 @@ void PhysicsWorld::MoveBody(Rigidbody* b, const Vector3& position, const Quatern
         p->rb->setWorldTransform(pose);
         p->rb->activate(true);
     }
-    bt_->world.updateSingleAabb(p->rb.get());
+    bt_->world.RefreshBounds(p->rb.get());
     p->version = t.version();
     for (auto& m : p->members)
         m.version = m.collider->gameObject()->transform().version();
@@ -595,6 +596,63 @@ void PhysicsWorld::SyncIn(PhysicsProxy* p) {
         p->bounciness = c->bounciness;
         p->rb->setFriction(p->friction);
         p->rb->setRestitution(p->bounciness);
+    }
+}
+
+// ---- Broadphase bounds ----------------------------------------------------------
+
+namespace {
+
+// The broadphase's own stage lists (a proxy sits in the list of the stage it
+// was last updated in).
+void StageRemove(btDbvtProxy* item, btDbvtProxy*& list) {
+    if (item->links[0])
+        item->links[0]->links[1] = item->links[1];
+    else
+        list = item->links[1];
+    if (item->links[1]) item->links[1]->links[0] = item->links[0];
+}
+
+void StagePrepend(btDbvtProxy* item, btDbvtProxy*& list) {
+    item->links[0] = nullptr;
+    item->links[1] = list;
+    if (list) list->links[0] = item;
+    list = item;
+}
+
+}  // namespace
+
+void DynamicsWorld::RefreshBounds(btCollisionObject* o) {
+    updateSingleAabb(o);
+    if (PhysicsProxy* p = ProxyOf(o)) {
+        p->boundsPose = o->getWorldTransform();
+        p->boundsShape = o->getCollisionShape();
+        p->boundsKnown = true;
+    }
+}
+
+void DynamicsWorld::updateAabbs() {
+    auto* bp = static_cast<btDbvtBroadphase*>(getBroadphase());
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+        // Moving bodies' bounds grow with their motion: always recomputed.
+        const PhysicsProxy* p = ProxyOf(o);
+        auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+        const bool settled =
+            settledBounds && p && p->boundsKnown && proxy && o->isStaticOrKinematicObject() &&
+            proxy->stage != btDbvtBroadphase::STAGECOUNT &&
+            p->boundsShape == o->getCollisionShape() && p->boundsPose == o->getWorldTransform();
+        if (!settled) {
+            RefreshBounds(o);
+            continue;
+        }
+        // Unchanged bounds lie inside the proxy's leaf: the broadphase only
+        // counts the call and moves the proxy to the current stage.
+        ++bp->m_updates_call;
+        StageRemove(proxy, bp->m_stageRoots[proxy->stage]);
+        proxy->stage = bp->m_stageCurrent;
+        StagePrepend(proxy, bp->m_stageRoots[bp->m_stageCurrent]);
     }
 }
 
