@@ -17,6 +17,7 @@
 
 #include "app/AutoPilot.h"
 #include "app/GameTypes.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/World.h"
@@ -45,6 +46,7 @@ struct Game {
     explicit Game(bool freeRide) {
         cd::RegisterAllTypes();
         cd::AudioSystem::UseSilent();
+        cd::Animator::posing = false;  // nothing draws the rigs, as headless
         saved = cd::SettingsStore::SetCurrent(cd::SettingsStore::OpenInMemory());
         cd::Random::Seed(1);
         cd::Time::Reset();
@@ -59,6 +61,7 @@ struct Game {
         world->Frame(kFrame);
     }
     ~Game() {
+        cd::Animator::posing = true;
         physics.reset();
         world.reset();
         cd::SettingsStore::SetCurrent(std::move(saved));

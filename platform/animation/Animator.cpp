@@ -20,6 +20,8 @@ GameObject* FindDescendant(GameObject* g, std::string_view name) {
 
 }  // namespace
 
+bool Animator::posing = true;
+
 const AnimatorController* Animator::controllerDef() {
     Resolve();
     return def_;
@@ -72,6 +74,7 @@ bool Animator::Play(const std::string& state) {
 
 void Animator::Enter(const AnimatorState& s, bool blend) {
     if (blend && bonesFound_ && transitionTime > 0) {
+        Materialize();
         blendFrom_ = pose_;
         blendLeft_ = transitionTime;
     } else if (&s == current_) {
@@ -133,15 +136,30 @@ void Animator::LateUpdate() {
     if (phase_ > 1000.f) phase_ -= 1000.f;  // keeps the clock's precision
     if (blendLeft_ > 0) blendLeft_ = std::max(blendLeft_ - dt, 0.f);
 
-    HumanoidPose target = HumanoidPose::Evaluate(s.motion, stateTime_, s.length, phase_, scale);
-    pose_ = blendLeft_ > 0 && transitionTime > 0
-                ? HumanoidPose::Blend(blendFrom_, target, 1 - blendLeft_ / transitionTime)
-                : target;
-    ApplyPose();
+    at_.motion = s.motion;
+    at_.stateTime = stateTime_;
+    at_.length = s.length;
+    at_.phase = phase_;
+    at_.scale = scale;
+    at_.blending = blendLeft_ > 0 && transitionTime > 0;
+    at_.blend = at_.blending ? 1 - blendLeft_ / transitionTime : 1;
+    poseStale_ = true;
+    if (posing) {
+        Materialize();
+        ApplyPose();
+    }
 
     // A finished non-looping state hands over to its next state.
     if (!s.loop && stateTime_ >= s.length && !s.next.empty())
         if (const AnimatorState* n = def_->FindState(s.next)) Enter(*n, true);
+}
+
+void Animator::Materialize() const {
+    if (!poseStale_) return;
+    poseStale_ = false;
+    const HumanoidPose target =
+        HumanoidPose::Evaluate(at_.motion, at_.stateTime, at_.length, at_.phase, at_.scale);
+    pose_ = at_.blending ? HumanoidPose::Blend(blendFrom_, target, at_.blend) : target;
 }
 
 void Animator::ApplyPose() {

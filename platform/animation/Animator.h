@@ -13,6 +13,11 @@
 // The controller is looked up when the Animator wakes (or first used); an
 // unknown controller or state is a warning in the development log and
 // changes nothing.
+//
+// Where nothing is drawn (a headless run switches `posing` off) the clock,
+// the states and their hand-overs run as ever but no rig is posed: the pose
+// of the last LateUpdate is worked out only when something reads it (pose(),
+// or a blend into another state starting from it), and comes out the same.
 #include <array>
 #include <string>
 #include <string_view>
@@ -46,8 +51,14 @@ class Animator : public Component {
     bool IsInState(std::string_view state) const { return state_ == state; }
     // Seconds of the current state since it started (animator clock).
     float stateTime() const { return stateTime_; }
-    // The pose written to the rig in the last LateUpdate.
-    const HumanoidPose& pose() const { return pose_; }
+    // The pose of the last LateUpdate (written to the rig while posing).
+    const HumanoidPose& pose() const {
+        Materialize();
+        return pose_;
+    }
+    // Rigs are posed in LateUpdate while this is on (the default); a run
+    // that draws nothing switches it off.
+    static bool posing;
     // The controller in use (null when the name is unknown).
     const AnimatorController* controllerDef();
 
@@ -68,6 +79,16 @@ class Animator : public Component {
     void Enter(const AnimatorState& s, bool blend);
     void FindBones();
     void ApplyPose();
+    // Works out pose_ from what the last LateUpdate left, once.
+    void Materialize() const;
+
+    // What the last LateUpdate's pose is made of.
+    struct PoseInputs {
+        Motion motion = Motion::Idle;
+        float stateTime = 0, length = 1, phase = 0, scale = 1;
+        bool blending = false;
+        float blend = 1;  // of the way from blendFrom_ to the state's pose
+    };
 
     const AnimatorController* def_ = nullptr;
     std::string resolvedName_;
@@ -78,7 +99,9 @@ class Animator : public Component {
     float phase_ = 0;  // cycle clock, in cycles
     std::vector<std::pair<std::string, float>> params_;
     std::vector<std::string> warnedParams_;
-    HumanoidPose pose_;
+    mutable HumanoidPose pose_;
+    mutable bool poseStale_ = false;  // pose_ is yet to be worked out from at_
+    PoseInputs at_;
     HumanoidPose blendFrom_;
     float blendLeft_ = 0;  // seconds of the running transition still to go
     std::array<BoneSlot, kBoneCount> bones_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputDevices.h"
 #include "platform/render/ExecClock.h"
@@ -25,6 +26,9 @@ std::unique_ptr<GameView> GameView::Open(World& world, const GameViewOptions& op
         if (v->window_) v->window_->SetRenderScale(options.renderScale);
     }
     v->render_ = std::make_unique<RenderSystem>(v->window_.get());
+    // Rigs are posed for a window to draw; headless their poses are worked
+    // out only when read.
+    Animator::posing = v->window_ != nullptr;
     if (v->window_) v->PresentLaunchCard(options);
     AudioSystem::AddGameClips();
     if (v->window_)

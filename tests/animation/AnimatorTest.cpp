@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/animation/AnimationTypes.h"
 #include "platform/animation/Animator.h"
@@ -238,6 +239,45 @@ TEST_F(AnimatorFixture, ARigWithMissingBonesStillPlays) {
     a->Play("Phone");
     Frames(20);
     EXPECT_NEAR(Bent(a, "Head"), 38.f, 0.5f) << "the bone that is there is posed";
+}
+
+TEST_F(AnimatorFixture, WithoutPosingTheRigRestsAndThePoseReadsTheSame) {
+    // The same run twice: a walk, a blend into a chat started twice in one
+    // frame, a spin handing over to standing (blending again); once posed
+    // every frame, once not posed and the pose read only now and then.
+    auto run = [&](bool posing, std::vector<HumanoidPose>& seen) {
+        Animator::posing = posing;
+        Animator* a = Person();
+        a->SetFloat("Speed", 0.7f);
+        a->Play("Move");
+        for (int f = 0; f < 90; ++f) {
+            if (f == 20) {
+                a->Play("Chat");
+                a->Play("Phone");
+            }
+            if (f == 40) a->Play("Twirl");
+            if (f == 41) a->SetFloat("Speed", 0.2f);
+            if (f == 55) a->Play("Move");
+            Frames(1);
+            if (posing || f % 7 == 0) seen.push_back(a->pose());
+        }
+        Animator::posing = true;
+        return a;
+    };
+    std::vector<HumanoidPose> posed, lazy;
+    Animator* first = run(true, posed);
+    first->gameObject()->SetActive(false);
+    Time::Reset();
+    Animator* second = run(false, lazy);
+    ASSERT_EQ(lazy.size(), 13u);
+    for (size_t i = 0; i < lazy.size(); ++i)
+        for (int k = 0; k < kBoneCount; ++k) {
+            EXPECT_EQ(lazy[i].bones[k].euler, posed[i * 7].bones[k].euler) << i << " bone " << k;
+            EXPECT_EQ(lazy[i].bones[k].position, posed[i * 7].bones[k].position) << i;
+        }
+    EXPECT_EQ(second->currentState(), first->currentState());
+    EXPECT_EQ(BoneOf(second, "ArmR").localRotation(), Quaternion(1, 0, 0, 0)) << "left at rest";
+    EXPECT_NE(BoneOf(first, "ArmR").localRotation(), Quaternion(1, 0, 0, 0));
 }
 
 }  // namespace
