@@ -5,7 +5,6 @@
 #include "platform/input/InputDevices.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/DevLog.h"
 #include "state/Constants.h"
@@ -91,7 +90,7 @@ void Script::Update() {
         GameObject* eye = eyeSightObject.get();
         if (!eye) return;
         const Transform& e = eye->transform();
-        if (Physics::Raycast(e.position(), e.forward(), vision, rayLength, myLayer, true) &&
+        if (sight_.Cast(e.position(), e.forward(), vision, rayLength, myLayer, true) &&
             vision.gameObject && vision.gameObject->CompareTag(Constants::tagEnvCharacters))
             PlayState(secondAnimation);
         return;

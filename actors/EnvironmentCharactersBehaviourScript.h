@@ -20,6 +20,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/physics/NavMeshAgent.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/SightLine.h"
 
 namespace cd {
 
@@ -77,6 +78,7 @@ class EnvironmentCharactersBehaviourScript : public Component {
     void PlayState(AnimationName a);
 
     bool hit_ = false;  // hit by the player: the walk never starts again
+    SightLine sight_;   // a watcher's line of sight, cast again when what is on it changes
 };
 
 }  // namespace cd

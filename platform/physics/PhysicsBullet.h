@@ -13,6 +13,7 @@
 //                       step to the next, and their callbacks
 //   PhysicsQueries.cpp  rays, sweeps and the character's penetration push
 //   PhysicsStatic.cpp   the static solids near a place, for walkers
+//   SightLine.cpp       a ray cast again only when what lies on it changed
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>

@@ -159,6 +159,7 @@ class PhysicsWorld : public EngineSystem {
     std::uint64_t staticRevision() const { return staticRevision_; }
 
   private:
+    friend class SightLine;  // brings poses in before it looks along its line
     struct PairState;
     struct Contact;
     struct Event;

@@ -1,0 +1,53 @@
+#pragma once
+// SightLine: one ray cast over and over from where it stands (a watcher's
+// line of sight). Bullet is asked again only when something that could lie
+// on the line joined, left, moved or changed since the cast before, or the
+// ray itself changed; otherwise the last answer stands, which is what the
+// same cast would give again. Same arguments and answer as Physics::Raycast
+// in the current physics world.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace cd {
+
+class PhysicsWorld;
+
+class SightLine {
+  public:
+    bool Cast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+              int layerMask, bool hitTriggers);
+
+    // Casts so far, and how many of them asked Bullet (for tests).
+    long long casts() const { return casts_; }
+    long long asked() const { return asked_; }
+
+  private:
+    // What a cast depended on: one object whose bounds meet the ray's box.
+    struct Seen {
+        std::uint32_t id = 0;
+        float pose[12] = {};  // basis rows and origin
+        const void* shape = nullptr;
+        const void* body = nullptr;
+        float bounds[6] = {};
+        int group = 0;
+        int layers = 0;  // its colliders' layers, folded
+        bool operator==(const Seen&) const = default;
+    };
+    void Look(const PhysicsWorld& world, const Vector3& min, const Vector3& max,
+              std::vector<Seen>& out) const;
+
+    const PhysicsWorld* world_ = nullptr;
+    Vector3 origin_{0, 0, 0}, direction_{0, 0, 0};
+    float maxDistance_ = -1;
+    int layerMask_ = 0;
+    bool hitTriggers_ = false;
+    std::vector<Seen> seen_, now_;
+    std::optional<RaycastHit> last_;
+    long long casts_ = 0, asked_ = 0;
+};
+
+}  // namespace cd
