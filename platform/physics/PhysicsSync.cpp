@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
@@ -181,9 +183,49 @@ void PhysicsWorld::Unregister(NavMeshAgent* a) {
 
 namespace {
 
+// A transform that places its children exactly where they are (holders such
+// as the folders of the city and of its people): every bit of its position
+// and of its rotation's vector part zero, rotation's w and the scale one.
+inline bool IsIdentity(const Transform& t) {
+    const Vector3& p = t.localPosition();
+    const Quaternion& q = t.localRotation();
+    const Vector3& s = t.localScale();
+    const std::uint32_t zeros =
+        std::bit_cast<std::uint32_t>(p.x) | std::bit_cast<std::uint32_t>(p.y) |
+        std::bit_cast<std::uint32_t>(p.z) | std::bit_cast<std::uint32_t>(q.x) |
+        std::bit_cast<std::uint32_t>(q.y) | std::bit_cast<std::uint32_t>(q.z);
+    return zeros == 0 && q.w == 1 && s.x == 1 && s.y == 1 && s.z == 1;
+}
+
+// True when the product of the identity with these values gives them back
+// bit for bit: all finite, none a negative zero (which the product's sums of
+// zeros would turn positive).
+template <int N>
+inline bool IdentityKeeps(const float* v) {
+    std::uint32_t bad = 0;
+    for (int i = 0; i < N; ++i) {
+        const std::uint32_t b = std::bit_cast<std::uint32_t>(v[i]);
+        bad |= static_cast<std::uint32_t>(b == 0x80000000u) |
+               static_cast<std::uint32_t>((b & 0x7f800000u) == 0x7f800000u);
+    }
+    return bad == 0;
+}
+
+// The world pose of a point of `t` and of its rotation, bit for bit what
+// Transform::TransformPoint and Transform::rotation give (the same products
+// in the same order), without the products with identity ancestors that
+// change nothing. Walkers sit two holders deep and are placed every step.
 btTransform PoseOf(const Transform& t, const Vector3& localOffset, bool upright) {
-    const Vector3 p = t.TransformPoint(localOffset);
-    const Quaternion q = upright ? Quaternion(1, 0, 0, 0) : t.rotation();
+    Matrix4 m = t.localMatrix();
+    for (const Transform* a = t.parent(); a; a = a->parent())
+        if (!IsIdentity(*a) || !IdentityKeeps<16>(&m[0][0])) m = a->localMatrix() * m;
+    const Vector3 p(m * Vector4(localOffset, 1.f));
+    Quaternion q(1, 0, 0, 0);
+    if (!upright) {
+        q = t.localRotation();
+        for (const Transform* a = t.parent(); a; a = a->parent())
+            if (!IsIdentity(*a) || !IdentityKeeps<4>(&q[0])) q = a->localRotation() * q;
+    }
     return btTransform(ToBt(q), ToBt(p));
 }
 
