@@ -40,48 +40,61 @@ UiRenderer::~UiRenderer() {
     Shutdown();
 }
 
-void UiRenderer::AddFonts(const std::string& regular, const std::string& bold) {
-    ImGuiIO& io = ImGui::GetIO();
-    regular_.clear();
-    bold_.clear();
-    dejaVu_ = Readable(regular);
-    if (dejaVu_) {
+UiRenderer::Fonts UiRenderer::BakeFonts(const std::string& fontPath) {
+    const std::string regular = fontPath.empty() ? kFontPath : fontPath;
+    Fonts fonts;
+    fonts.atlas = std::make_unique<ImFontAtlas>();
+    ImFontAtlas& atlas = *fonts.atlas;
+    fonts.dejaVu = Readable(regular);
+    if (fonts.dejaVu) {
         auto add = [&](const std::string& path, float size, std::vector<Face>& out) {
             ImFontConfig cfg;
             // Large faces need no sub-pixel oversampling; it would only grow the atlas.
             cfg.OversampleH = size >= 36 ? 1 : 2;
             cfg.OversampleV = 1;
-            if (ImFont* f = io.Fonts->AddFontFromFileTTF(path.c_str(), size, &cfg, kGlyphRanges))
+            if (ImFont* f = atlas.AddFontFromFileTTF(path.c_str(), size, &cfg, kGlyphRanges))
                 out.push_back({size, f});
         };
         for (float s : kRegularSizes)
-            add(regular, s, regular_);
-        if (Readable(bold))
+            add(regular, s, fonts.regular);
+        if (Readable(kBoldFontPath))
             for (float s : kBoldSizes)
-                add(bold, s, bold_);
+                add(kBoldFontPath, s, fonts.bold);
     }
-    if (regular_.empty()) {
-        DevLog::Warning("UI: font " + regular + " not found, using the built-in font");
-        dejaVu_ = false;
+    if (fonts.regular.empty()) {
+        fonts.missing = regular;
+        fonts.dejaVu = false;
         ImFontConfig cfg;
         cfg.SizePixels = 13;
-        regular_.push_back({13, io.Fonts->AddFontDefault(&cfg)});
+        fonts.regular.push_back({13, atlas.AddFontDefault(&cfg)});
     }
-    if (bold_.empty()) bold_ = regular_;
-    io.FontDefault = regular_.front().font;
+    if (fonts.bold.empty()) fonts.bold = fonts.regular;
+    // The rasterising and the RGBA copy the OpenGL back end uploads: the
+    // slow part, done here rather than in the first frame.
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+    return fonts;
 }
 
-bool UiRenderer::Init(SDL_Window* window, void* glContext, bool gles, const std::string& fontPath) {
+bool UiRenderer::Init(SDL_Window* window, void* glContext, bool gles, Fonts fonts) {
     Shutdown();
     IMGUI_CHECKVERSION();
-    context_ = ImGui::CreateContext();
+    if (!fonts.missing.empty())
+        DevLog::Warning("UI: font " + fonts.missing + " not found, using the built-in font");
+    atlas_ = std::move(fonts.atlas);
+    regular_ = std::move(fonts.regular);
+    bold_ = std::move(fonts.bold);
+    dejaVu_ = fonts.dejaVu;
+    texDataFreed_ = false;
+    context_ = ImGui::CreateContext(atlas_.get());
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini beside the game
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
     ImGui::GetStyle().WindowRounding = 6;
-    AddFonts(fontPath.empty() ? kFontPath : fontPath, kBoldFontPath);
+    io.FontDefault = regular_.front().font;
     if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext)) {
         DevLog::Error("UI: ImGui SDL back end failed to start");
         ImGui::DestroyContext(context_);
@@ -107,6 +120,7 @@ void UiRenderer::Shutdown() {
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext(context_);
     context_ = nullptr;
+    atlas_.reset();
     regular_.clear();
     bold_.clear();
 }
@@ -121,6 +135,12 @@ void UiRenderer::BeginFrame() {
     if (!context_ || inFrame_) return;
     ImGui::SetCurrentContext(context_);
     ImGui_ImplOpenGL3_NewFrame();
+    if (!texDataFreed_) {
+        // The back end has uploaded the atlas: its CPU copies (10 MB for the
+        // faces baked) are no longer needed.
+        ImGui::GetIO().Fonts->ClearTexData();
+        texDataFreed_ = true;
+    }
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     inFrame_ = true;

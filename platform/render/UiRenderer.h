@@ -15,6 +15,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,9 +66,27 @@ class UiRenderer {
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
+    struct Face {
+        float size;
+        ImFont* font;
+    };
+    // The UI's faces rasterised into a font atlas, ready for Init. Plain CPU
+    // work that needs no ImGui context or window, so it may run on another
+    // thread while the window opens. `fontPath` empty means kFontPath.
+    struct Fonts {
+        std::unique_ptr<ImFontAtlas> atlas;
+        std::vector<Face> regular, bold;
+        bool dejaVu = false;
+        std::string missing;  // the font file that was not found, if any
+    };
+    static Fonts BakeFonts(const std::string& fontPath = {});
+
     // Creates the ImGui context and its SDL / OpenGL back ends for the window
-    // whose context is current. `fontPath` empty means kFontPath.
-    bool Init(SDL_Window* window, void* glContext, bool gles, const std::string& fontPath = {});
+    // whose context is current, with the fonts baked by BakeFonts.
+    bool Init(SDL_Window* window, void* glContext, bool gles, Fonts fonts);
+    bool Init(SDL_Window* window, void* glContext, bool gles, const std::string& fontPath = {}) {
+        return Init(window, glContext, gles, BakeFonts(fontPath));
+    }
     void Shutdown();
     bool ready() const { return context_ != nullptr; }
 
@@ -104,15 +123,11 @@ class UiRenderer {
     ImDrawList* drawList() const;
 
   private:
-    void AddFonts(const std::string& regular, const std::string& bold);
-
     ImGuiContext* context_ = nullptr;
+    std::unique_ptr<ImFontAtlas> atlas_;  // outlives the context that uses it
     bool inFrame_ = false;
+    bool texDataFreed_ = false;  // the atlas's pixels are on the GPU only
     bool dejaVu_ = false;
-    struct Face {
-        float size;
-        ImFont* font;
-    };
     std::vector<Face> regular_;
     std::vector<Face> bold_;
 };

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
 
 #ifdef __linux__
 #include <dlfcn.h>
@@ -60,6 +61,9 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def) {
     // Where the opening's time goes, for the start figures (--verbose).
     using Clock = std::chrono::steady_clock;
     const auto t0 = Clock::now();
+    // Rasterising the fonts needs no window: it runs beside SDL's opening.
+    auto fonts = std::async(std::launch::async,
+                            [path = def.fontPath] { return UiRenderer::BakeFonts(path); });
     auto since = [](Clock::time_point a, Clock::time_point b) {
         return std::to_string(
             static_cast<int>(std::chrono::duration<double, std::milli>(b - a).count()));
@@ -136,15 +140,18 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def) {
     w->UpdateSize();
 
     const auto tContext = Clock::now();
+    if (!w->ui_.Init(w->window_, w->context_, w->gles_, fonts.get())) return nullptr;
+    const auto tUi = Clock::now();
+    w->SetTargetFrameRate(def.targetFrameRate);
+    if (def.firstFrame) def.firstFrame(*w);
+    const auto tFirst = Clock::now();
     if (!w->renderer_.Init(w->gles_)) return nullptr;
     const auto tRenderer = Clock::now();
-    if (!w->ui_.Init(w->window_, w->context_, w->gles_, def.fontPath)) return nullptr;
-    const auto tUi = Clock::now();
-    DevLog::Info("Window: opened in " + since(t0, tUi) + " ms (video " + since(t0, tVideo) +
+    DevLog::Info("Window: opened in " + since(t0, tRenderer) + " ms (video " + since(t0, tVideo) +
                  ", controllers " + since(tVideo, tControllers) + ", window and context " +
-                 since(tControllers, tContext) + ", 3D shaders " + since(tContext, tRenderer) +
-                 ", UI and fonts " + since(tRenderer, tUi) + ")");
-    w->SetTargetFrameRate(def.targetFrameRate);
+                 since(tControllers, tContext) + ", UI and fonts " + since(tContext, tUi) +
+                 ", first frame " + since(tUi, tFirst) + ", 3D shaders " +
+                 since(tFirst, tRenderer) + ")");
     DevLog::Info("Window: " + w->contextDescription_ + ", " + std::to_string(w->drawableWidth_) +
                  "x" + std::to_string(w->drawableHeight_) + " on " + SDL_GetCurrentVideoDriver());
     return w;
@@ -301,6 +308,26 @@ void Window::Present() {
     EndDraw();
     SDL_GL_SwapWindow(window_);
     limiter_.Wait();
+}
+
+void Window::PresentShade(const glm::vec3& top, const glm::vec3& bottom) {
+    SDL_GL_MakeCurrent(window_, context_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawableWidth_, drawableHeight_);
+    glEnable(GL_SCISSOR_TEST);
+    // Bands of about 8 pixels: a step of under one colour level between them.
+    const int bands = std::max(1, drawableHeight_ / 8);
+    for (int i = 0; i < bands; ++i) {
+        const int y0 = drawableHeight_ * i / bands, y1 = drawableHeight_ * (i + 1) / bands;
+        // GL rows count from the bottom; band 0 is the top of the window.
+        const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(bands);
+        const glm::vec3 c = top + (bottom - top) * t;
+        glScissor(0, drawableHeight_ - y1, drawableWidth_, y1 - y0);
+        glClearColor(c.x, c.y, c.z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    SDL_GL_SwapWindow(window_);
 }
 
 RgbaImage Window::ReadPixels() const {

@@ -2,6 +2,10 @@
 // Window: the game's SDL2 window with its OpenGL context, the 3D renderer, the
 // UI drawer and the frame-rate cap. Resizable; F11 toggles fullscreen.
 //
+// Opening order: the UI's fonts are baked on a helper thread while SDL opens
+// the window and its context; then the UI drawer, the first frame (when the
+// caller gives one), the 3D renderer.
+//
 // Context: OpenGL 3.3 core, else OpenGL ES 3.0 (the shaders speak both).
 // Headless GL works with SDL_VIDEODRIVER=offscreen or under Xvfb.
 //
@@ -15,6 +19,7 @@
 //   7. Present()             swap, then wait for the target frame rate
 #include <SDL2/SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +30,8 @@
 
 namespace cd {
 
+class Window;
+
 struct WindowDef {
     std::string title = "City Drive";
     int width = 1280;  // window size in screen points
@@ -34,6 +41,10 @@ struct WindowDef {
     bool hidden = false;       // no window on screen (tests, screenshots)
     int targetFrameRate = -1;  // <= 0: no cap beyond vsync
     std::string fontPath;      // empty: DejaVu Sans
+    // Drawn and presented as soon as the context and the UI drawer are up,
+    // before the 3D renderer starts (a launch card): BeginDraw, UI drawing,
+    // Present. Nothing is shown early when empty.
+    std::function<void(Window&)> firstFrame;
 };
 
 class Window {
@@ -59,6 +70,10 @@ class Window {
     void BeginDraw(const RenderEnvironment& environment);
     void EndDraw();
     void Present();
+    // Presents a frame of horizontal bands shading from `top` to `bottom`
+    // (sRGB), made of clears alone: no shader to compile, so it is the
+    // quickest picture the window can show (the first one, at start).
+    void PresentShade(const glm::vec3& top, const glm::vec3& bottom);
     // While the main thread is blocked (a blocking download): answers the
     // desktop's events so the window is not taken for hung, and notes a close
     // request; input is dropped, nothing is drawn, and the last presented

@@ -1,6 +1,7 @@
 #include "platform/ui/GameView.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSystem.h"
@@ -21,15 +22,29 @@ std::unique_ptr<GameView> GameView::Open(World& world, const GameViewOptions& op
         def.width = options.width;
         def.height = options.height;
         def.fullscreen = options.fullscreen;
+        // The sky at once, then the launch card over it (its fonts' first
+        // drawing takes a few tens of milliseconds on a software renderer).
+        double skyMs = -1;
+        def.firstFrame = [&options, &skyMs, v = v.get()](Window& w) {
+            const RenderEnvironment sky;
+            w.PresentShade(sky.skyTop, sky.skyHorizon);
+            skyMs = MsSinceExec();
+            DrawLaunchCard(w, options);
+            w.Present();
+            v->launchCardMs_ = MsSinceExec();
+        };
         v->window_ = Window::Open(def);
         if (!v->window_) DevLog::Error("GameView: no window could open; running headless");
-        if (v->window_) v->window_->SetRenderScale(options.renderScale);
+        v->render_ = std::make_unique<RenderSystem>(v->window_.get());
+        if (v->window_) {
+            v->window_->SetRenderScale(options.renderScale);
+            v->render_->NoteLaunchFrame(skyMs);
+        }
     }
-    v->render_ = std::make_unique<RenderSystem>(v->window_.get());
+    if (!v->render_) v->render_ = std::make_unique<RenderSystem>(nullptr);
     // Rigs are posed for a window to draw; headless their poses are worked
     // out only when read.
     Animator::posing = v->window_ != nullptr;
-    if (v->window_) v->PresentLaunchCard(options);
     AudioSystem::AddGameClips();
     if (v->window_)
         AudioSystem::OpenDevice();
@@ -54,8 +69,7 @@ std::unique_ptr<GameView> GameView::Open(World& world, const GameViewOptions& op
 
 // The first frame, before any scene: the default sky (the one the game's
 // scenes open with) and the launch texts where the splash puts its title.
-void GameView::PresentLaunchCard(const GameViewOptions& options) {
-    Window& w = *window_;
+void GameView::DrawLaunchCard(Window& w, const GameViewOptions& options) {
     const RenderEnvironment sky;
     w.PumpEvents();
     w.BeginDraw(sky);
@@ -79,8 +93,6 @@ void GameView::PresentLaunchCard(const GameViewOptions& options) {
         line.shadow = true;
         ui.Text({{0, size.y - 90 * unit}, {size.x, size.y - 30 * unit}}, options.launchLine, line);
     }
-    w.Present();
-    render_->NoteLaunchFrame(MsSinceExec());
 }
 
 GameView::~GameView() {
@@ -112,7 +124,12 @@ std::string GameView::BenchReport() const {
     s += "draw calls: " + std::to_string(r.drawCalls) +
          ", instances: " + std::to_string(r.instances) +
          ", triangles: " + std::to_string(r.triangles) + "\n";
-    if (window_) s += "context: " + window_->contextDescription() + "\n";
+    if (window_) {
+        char card[64];
+        std::snprintf(card, sizeof card, "launch card after exec: %.1f ms\n", launchCardMs_);
+        s += card;
+        s += "context: " + window_->contextDescription() + "\n";
+    }
     return s;
 }
 

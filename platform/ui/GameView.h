@@ -4,10 +4,11 @@
 // and UI systems added to the World in that order. Closing it (destruction)
 // takes the systems out of the World and closes the window and the device.
 //
-// Start order: the window, then at once its first frame (the launch card:
-// the sky and the game's title, drawn without any scene), then the sound
-// device; the first scene loads after Open returns. So a player sees the
-// game within a window's opening of the exec, whatever loads behind it.
+// Start order: the window, then at once its first frame (the sky), the
+// launch card over it (the sky and the game's title, drawn without any
+// scene), then the sound device; the first scene loads after Open returns.
+// So a player sees the game within a window's opening of the exec, whatever
+// loads behind it.
 //
 // Typical loop:
 //   auto view = GameView::Open(world, options);
@@ -66,13 +67,14 @@ class GameView {
 
   private:
     GameView() = default;
-    void PresentLaunchCard(const GameViewOptions& options);
+    static void DrawLaunchCard(Window& window, const GameViewOptions& options);
 
     World* world_ = nullptr;
     std::unique_ptr<Window> window_;
     std::unique_ptr<RenderSystem> render_;
     std::unique_ptr<UiSystem> ui_;
     bool started_ = false;
+    double launchCardMs_ = -1;  // exec to the launch card on screen
     FrameLimiter::Clock::time_point last_{};
 };
 

@@ -69,8 +69,9 @@ class ViewScene : public ::testing::Test {
     std::unique_ptr<GameView> view;
 };
 
-// The window shows its launch card as soon as it opens: a frame is presented
-// before any scene exists, and the scene's own frames count from one after it.
+// The window shows the sky and then its launch card as soon as it opens:
+// frames are presented before any scene exists, and the scene's own frames
+// count from one after them.
 TEST(LaunchCard, IsPresentedBeforeTheFirstSceneLoads) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -94,7 +95,13 @@ TEST(LaunchCard, IsPresentedBeforeTheFirstSceneLoads) {
     world.Frame(1.0f / 60.0f);
     EXPECT_EQ(view->render().framesDrawn(), 1);
     EXPECT_GT(stats.firstSceneFrameMs(), stats.firstFrameMs());
-    EXPECT_NE(view->BenchReport().find("first scene frame after exec"), std::string::npos);
+    const std::string report = view->BenchReport();
+    EXPECT_NE(report.find("first scene frame after exec"), std::string::npos);
+    const size_t card = report.find("launch card after exec: ");
+    ASSERT_NE(card, std::string::npos) << report;
+    const double cardMs = std::stod(report.substr(card + 24));
+    EXPECT_GE(cardMs, stats.firstFrameMs()) << "the sky first, then the card over it";
+    EXPECT_LT(cardMs, stats.firstSceneFrameMs());
 }
 
 TEST_F(ViewScene, TheScreenshotShowsSkyBuildingsCarAndHud) {
