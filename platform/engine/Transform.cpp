@@ -34,10 +34,20 @@ Matrix4 Transform::localMatrix() const {
     return m;
 }
 
+void Transform::ForgetWorld() {
+    matrixKnown_ = rotationKnown_ = false;
+    for (auto* c : children_)
+        c->ForgetWorld();
+}
+
 Matrix4 Transform::localToWorldMatrix() const {
+    if (matrixKnown_ && matrixVersion_ == version_) return worldMatrix_;
     Matrix4 m = localMatrix();
     for (const Transform* p = parent_; p; p = p->parent_)
         m = p->localMatrix() * m;
+    worldMatrix_ = m;
+    matrixVersion_ = version_;
+    matrixKnown_ = true;
     return m;
 }
 
@@ -47,9 +57,13 @@ Vector3 Transform::position() const {
 }
 
 Quaternion Transform::rotation() const {
+    if (rotationKnown_ && rotationVersion_ == version_) return worldRotation_;
     Quaternion q = localRotation_;
     for (const Transform* p = parent_; p; p = p->parent_)
         q = p->localRotation_ * q;
+    worldRotation_ = q;
+    rotationVersion_ = version_;
+    rotationKnown_ = true;
     return q;
 }
 

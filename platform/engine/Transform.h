@@ -3,7 +3,8 @@
 // Local values are stored; world values are derived through the parents.
 // Every change bumps the version of the transform and of its descendants, so
 // systems that mirror placements (physics bodies) can tell a teleport from
-// their own writes.
+// their own writes. World values are kept from one read to the next while the
+// version stays (worked out the same way each time, so they read the same).
 #include <string_view>
 #include <vector>
 
@@ -80,6 +81,9 @@ class Transform {
     friend class GameObject;
     friend class World;
     void Touch();
+    // Forgets the kept world values of this transform and its descendants
+    // (for a parent link cut without a change of version).
+    void ForgetWorld();
 
     GameObject* owner_;
     Vector3 localPosition_{0, 0, 0};
@@ -88,6 +92,11 @@ class Transform {
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned version_ = 0;
+    // World values as of a version, worked out on first read.
+    mutable Matrix4 worldMatrix_{1.f};
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
+    mutable unsigned matrixVersion_ = 0, rotationVersion_ = 0;
+    mutable bool matrixKnown_ = false, rotationKnown_ = false;
 };
 
 }  // namespace cd

@@ -350,6 +350,7 @@ void World::FreeTree(GameObject* g) {
         auto& sib = g->transform_.parent()->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &g->transform_), sib.end());
         g->transform_.parent_ = nullptr;
+        g->transform_.ForgetWorld();
     } else {
         roots_.erase(std::remove(roots_.begin(), roots_.end(), g), roots_.end());
     }
