@@ -10,7 +10,8 @@ Every building is a box with a static BoxCollider, its walls painted with
 windows by the renderer (surface "Windows") under a darker roof rim; roads,
 pavements, lane markings (dashed centre lines, solid edge lines), street
 lamps and the trees along the pavements are for looks only (no colliders:
-the drives, walks and pedestrians' paths stay as they were). The layout comes from a fixed seed, so running
+the drives, walks and pedestrians' paths stay as they were). Nothing in it
+moves, so a StaticBatch on the root bakes it for the renderer. The layout comes from a fixed seed, so running
 this again gives the same file:
 
     tools/make_city.py            # writes assets/prefabs/city.json
@@ -276,8 +277,9 @@ def dump(obj, depth):
 
 def main():
     rng = Lcg(20261223)
-    city = {"name": "City", "children": [ground(), roads(), blocks(rng), walls(), tower(),
-                                         airfield()]}
+    # Nothing in the city moves: the renderer merges it into a few chunks.
+    city = {"name": "City", "components": [{"component": "StaticBatch"}],
+            "children": [ground(), roads(), blocks(rng), walls(), tower(), airfield()]}
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     path = os.path.join(root, "assets", "prefabs", "city.json")
     with open(path, "w") as f:

@@ -1,7 +1,10 @@
 #include "platform/render/DrawInstance.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <glm/geometric.hpp>
 
 namespace cd {
 namespace {
@@ -26,6 +29,14 @@ bool MeshKindFromName(std::string_view name, MeshKind& out) {
         }
     }
     return false;
+}
+
+Stretch StretchOf(const glm::mat4& m) {
+    float a = glm::dot(glm::vec3(m[0]), glm::vec3(m[0]));
+    float b = glm::dot(glm::vec3(m[1]), glm::vec3(m[1]));
+    float c = glm::dot(glm::vec3(m[2]), glm::vec3(m[2]));
+    const float hi = std::max({a, b, c}), lo = std::min({a, b, c});
+    return {std::sqrt(hi), std::sqrt(a + b + c - hi - lo)};
 }
 
 }  // namespace cd

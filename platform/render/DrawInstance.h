@@ -40,4 +40,13 @@ struct DrawInstance {
     SurfaceKind surface = SurfaceKind::Plain;
 };
 
+// Largest and middle stretch of a model matrix along its axes. Every mesh
+// is about a metre across in each direction it has (the Plane ten), so the
+// middle stretch is how wide a thing looks from most sides: a lamp post's
+// thickness, not its height.
+struct Stretch {
+    float largest, middle;
+};
+Stretch StretchOf(const glm::mat4& model);
+
 }  // namespace cd

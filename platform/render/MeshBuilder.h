@@ -34,6 +34,10 @@ class MeshBuilder {
     // only a few pixels.
     static constexpr int kFarSegments = 6;
     static constexpr int kFarRings = 4;
+    // And for the ones only a few pixels wide: a sphere becomes an
+    // octahedron, a capsule a four-sided rod with pointed ends.
+    static constexpr int kDistantSegments = 4;
+    static constexpr int kDistantRings = 2;
 
     static MeshData Build(MeshKind kind, int segments = kSegments, int rings = kRings);
 };

@@ -36,12 +36,13 @@ const std::vector<MeshRenderer*>& MeshRenderer::Active() {
     return List();
 }
 
+DrawInstance MeshRenderer::Instance() const {
+    return {mesh, transform().localToWorldMatrix(), {color.r, color.g, color.b, color.a}, surface};
+}
+
 void MeshRenderer::Collect(std::vector<DrawInstance>& out) {
-    for (MeshRenderer* r : List()) {
-        const Color& c = r->color;
-        out.push_back(
-            {r->mesh, r->transform().localToWorldMatrix(), {c.r, c.g, c.b, c.a}, r->surface});
-    }
+    for (MeshRenderer* r : List())
+        if (!r->batched_) out.push_back(r->Instance());
 }
 
 void MeshRenderer::Register() {

@@ -8,6 +8,7 @@
 #include "platform/render/ExecClock.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/StaticBatch.h"
 #include "platform/services/DevLog.h"
 
 namespace cd {
@@ -25,6 +26,8 @@ void RenderSystem::Draw() {
     if (!window_) return;
     const RenderEnvironment env = RenderSettings::Current();
     window_->BeginDraw(env);
+    statics_.clear();
+    StaticBatch::Refresh(statics_);  // before Collect: merged renderers are not collected
     instances_.clear();
     MeshRenderer::Collect(instances_);
     last_ = RenderStats{};
@@ -48,7 +51,7 @@ void RenderSystem::Draw() {
         // The frame was cleared for the first camera; later ones draw over it.
         window_->renderer().SetViewport(x0, y0, x1 - x0, y1 - y0, i > 0);
         const float aspect = static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0);
-        window_->renderer().DrawScene(cameras[i]->View(aspect), instances_, env);
+        window_->renderer().DrawScene(cameras[i]->View(aspect), instances_, env, statics_);
         const RenderStats& s = window_->renderer().stats();
         last_.drawCalls += s.drawCalls;
         last_.instances += s.instances;

@@ -47,6 +47,7 @@ class RenderSystem : public EngineSystem {
   private:
     Window* window_;
     std::vector<DrawInstance> instances_;
+    std::vector<const StaticGeometry*> statics_;
     std::string screenshotPath_;
     long long screenshotFrame_ = -1;
     bool screenshotTaken_ = false;

@@ -7,6 +7,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/StaticBatch.h"
 #include "platform/render/Texture2D.h"
 
 namespace cd {
@@ -17,6 +18,7 @@ void RegisterRenderTypes() {
     HeldViewCamera::Register();
     Light::Register();
     RenderSettings::Register();
+    StaticBatch::Register();
     Texture2D::Register();
     Material::Register();
     // The pointer state the look camera sets; registered with the window's types.

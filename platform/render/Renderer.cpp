@@ -7,6 +7,8 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "platform/render/MeshBuilder.h"
 #include "platform/services/DevLog.h"
@@ -20,14 +22,9 @@ constexpr GLuint kNormal = 1;
 constexpr GLuint kModel0 = 2;  // four columns: 2, 3, 4, 5
 constexpr GLuint kColour = 6;
 
-constexpr const char* kLitVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColour;
+// Lighting and surface values of one vertex, shared by the instanced and
+// the baked (static) vertex shaders, so both look the same.
+constexpr const char* kLitShared = R"(
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
@@ -43,10 +40,43 @@ out vec4 vSurface;  // x depth ahead of the camera, y height above the street, z
 flat out float vKind;
 flat out float vWall;  // 1 on a vertical face, 0 on a flat one
 flat out float vTop;   // windows: height of the building's roof
+// `world` and the unit normal `n` in the world; `top` the world height of the
+// primitive's top; `dash` metres along a dashed mark's long side.
+void Shade(vec3 world, vec3 n, vec4 colour, float kind, float top, float dash) {
+    vKind = kind;
+    // Every primitive is lit per vertex: flat faces get the same light in
+    // every pixel anyway, and the rasteriser pays for each pixel's work.
+    // Both sides are lit as seen (the camera may look at a face's back).
+    if (dot(n, world - uCameraPosition) > 0.0) n = -n;
+    vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vSun = uSunColour * max(dot(n, uSunDirection), 0.0);
+    vWall = 1.0 - abs(n.y);
+    vColour = colour;
+    // Depth and height are linear in the world position, so they interpolate
+    // exactly even across a road a hundred metres long.
+    vSurface.x = dot(world - uCameraPosition, uCameraForward);
+    vSurface.y = world.y - uGroundLevel;
+    // Windows: metres along the wall and up from the street; dashes: metres
+    // along the mark's long side.
+    vec3 along = abs(n.x) > abs(n.z) ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0);
+    vSurface.z = dot(world, along);
+    vSurface.w = dash;
+    vTop = top - uGroundLevel;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColour;
 void main() {
     // Row 3 of an affine model matrix is (0, 0, 0, 1); its first element
     // carries the surface kind (DrawInstance.h).
-    vKind = aModel0.w;
     mat4 model = mat4(vec4(aModel0.xyz, 0.0), vec4(aModel1.xyz, 0.0), vec4(aModel2.xyz, 0.0),
                       aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -55,26 +85,20 @@ void main() {
     mat3 m = mat3(model);
     vec3 s2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
     vec3 n = normalize(m * (aNormal / s2));
-    // Every primitive is lit per vertex: flat faces get the same light in
-    // every pixel anyway, and the rasteriser pays for each pixel's work.
-    // Both sides are lit as seen (the camera may look at a face's back).
-    if (dot(n, world.xyz - uCameraPosition) > 0.0) n = -n;
-    vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vSun = uSunColour * max(dot(n, uSunDirection), 0.0);
-    vWall = 1.0 - abs(n.y);
-    vColour = aColour;
-    // Depth and height are linear in the world position, so they interpolate
-    // exactly even across a road a hundred metres long.
-    vSurface.x = dot(world.xyz - uCameraPosition, uCameraForward);
-    vSurface.y = world.y - uGroundLevel;
-    // Windows: metres along the wall and up from the street; dashes: metres
-    // along the mark's long side.
-    vec3 along = abs(n.x) > abs(n.z) ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0);
-    vSurface.z = dot(world.xyz, along);
-    vSurface.w = length(m[0]) >= length(m[2]) ? aPosition.x * length(m[0])
+    float dash = length(m[0]) >= length(m[2]) ? aPosition.x * length(m[0])
                                               : aPosition.z * length(m[2]);
-    vTop = aModel3.y + 0.5 * length(m[1]) - uGroundLevel;
-    gl_Position = uViewProjection * world;
+    Shade(world.xyz, n, aColour, aModel0.w, aModel3.y + 0.5 * length(m[1]), dash);
+}
+)";
+
+// Baked static geometry (StaticGeometry.h): already in the world.
+constexpr const char* kStaticVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec3 aSurface;  // kind, top, dash
+void main() {
+    Shade(aPosition, aNormal, aColour, aSurface.x, aSurface.y, aSurface.z);
 }
 )";
 
@@ -226,25 +250,13 @@ glm::vec3 CameraAxis(const RenderCamera& c, int axis) {
     return glm::normalize(glm::vec3(v[0][axis], v[1][axis], v[2][axis]));
 }
 
-// Largest and middle stretch of a model matrix along its axes. Every mesh
-// is about a metre across in each direction it has (the Plane ten), so the
-// middle stretch is how wide a thing looks from most sides: a lamp post's
-// thickness, not its height.
-struct Stretch {
-    float largest, middle;
-};
-Stretch StretchOf(const glm::mat4& m) {
-    float a = glm::dot(glm::vec3(m[0]), glm::vec3(m[0]));
-    float b = glm::dot(glm::vec3(m[1]), glm::vec3(m[1]));
-    float c = glm::dot(glm::vec3(m[2]), glm::vec3(m[2]));
-    const float hi = std::max({a, b, c}), lo = std::min({a, b, c});
-    return {std::sqrt(hi), std::sqrt(a + b + c - hi - lo)};
-}
-
 // Below this width on screen (pixels) a sphere or capsule (the people, the
 // round crowns and clouds: the meshes of the most vertices) is drawn with its
 // far mesh of a few segments.
 constexpr float kFarPixels = 14.0f;
+// Below this, the distant mesh of four sides: a head or a limb a few pixels
+// across shows no facets either way.
+constexpr float kDistantPixels = 5.0f;
 
 bool IsRound(MeshKind kind) {
     return kind == MeshKind::Sphere || kind == MeshKind::Capsule;
@@ -254,6 +266,11 @@ bool IsRound(MeshKind kind) {
 // flicker in and out between pixels (in a 720-pixel view: a lamp post 270 m
 // away, a pedestrian's arm across two blocks).
 constexpr float kMinPixels = 0.35f;
+
+// The city's own small pieces (lamp posts, trunks, kerb marks) go when under
+// a pixel wide: a block away they are a broken line in the fog at most, and
+// they are the most of what a distant block would send.
+constexpr float kChunkMinPixels = 1.0f;
 
 // Turns +z onto `pole` (unit length).
 glm::mat3 FrameWithPole(const glm::vec3& pole) {
@@ -269,6 +286,14 @@ glm::vec3 TowardsSun(const RenderEnvironment& env) {
     return len > 1e-6f ? d / len : glm::vec3(0, 1, 0);
 }
 
+std::string Joined(std::string_view a, std::string_view b) {
+    std::string s;
+    s.reserve(a.size() + b.size());
+    s.append(a);
+    s.append(b);
+    return s;
+}
+
 bool Finite(const glm::mat4& m) {
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r)
@@ -278,24 +303,30 @@ bool Finite(const glm::mat4& m) {
 
 }  // namespace
 
+Renderer::LitUniforms Renderer::LitUniformsOf(const ShaderProgram& p) {
+    return {.viewProjection = p.Uniform("uViewProjection"),
+            .cameraPosition = p.Uniform("uCameraPosition"),
+            .cameraForward = p.Uniform("uCameraForward"),
+            .sunDirection = p.Uniform("uSunDirection"),
+            .sunColour = p.Uniform("uSunColour"),
+            .ambientSky = p.Uniform("uAmbientSky"),
+            .ambientGround = p.Uniform("uAmbientGround"),
+            .fogColour = p.Uniform("uFogColour"),
+            .fogRange = p.Uniform("uFogRange"),
+            .groundLevel = p.Uniform("uGroundLevel"),
+            .windowColour = p.Uniform("uWindowColour")};
+}
+
 bool Renderer::Init(bool gles) {
     Shutdown();
-    if (!lit_.Build("lit", kLitVertex, kLitFragment, gles) ||
+    if (!lit_.Build("lit", Joined(kLitShared, kLitVertex), kLitFragment, gles) ||
+        !static_.Build("static", Joined(kLitShared, kStaticVertex), kLitFragment, gles) ||
         !sky_.Build("sky", kSkyVertex, kSkyFragment, gles)) {
         Shutdown();
         return false;
     }
-    litU_ = {.viewProjection = lit_.Uniform("uViewProjection"),
-             .cameraPosition = lit_.Uniform("uCameraPosition"),
-             .cameraForward = lit_.Uniform("uCameraForward"),
-             .sunDirection = lit_.Uniform("uSunDirection"),
-             .sunColour = lit_.Uniform("uSunColour"),
-             .ambientSky = lit_.Uniform("uAmbientSky"),
-             .ambientGround = lit_.Uniform("uAmbientGround"),
-             .fogColour = lit_.Uniform("uFogColour"),
-             .fogRange = lit_.Uniform("uFogRange"),
-             .groundLevel = lit_.Uniform("uGroundLevel"),
-             .windowColour = lit_.Uniform("uWindowColour")};
+    litU_ = LitUniformsOf(lit_);
+    staticU_ = LitUniformsOf(static_);
     skyU_ = {.viewProjection = sky_.Uniform("uViewProjection"),
              .sunFrame = sky_.Uniform("uSunFrame"),
              .sunDirection = sky_.Uniform("uSunDirection"),
@@ -316,9 +347,12 @@ bool Renderer::Init(bool gles) {
 
     for (size_t k = 0; k < meshes_.size(); ++k) {
         const auto kind = static_cast<MeshKind>(k % kKinds);
-        MeshData data = k < kKinds ? MeshBuilder::Build(kind)
-                                   : MeshBuilder::Build(kind, MeshBuilder::kFarSegments,
-                                                        MeshBuilder::kFarRings);
+        const size_t detail = k / kKinds;
+        MeshData data = detail == 0   ? MeshBuilder::Build(kind)
+                        : detail == 1 ? MeshBuilder::Build(kind, MeshBuilder::kFarSegments,
+                                                           MeshBuilder::kFarRings)
+                                      : MeshBuilder::Build(kind, MeshBuilder::kDistantSegments,
+                                                           MeshBuilder::kDistantRings);
         GpuMesh& m = meshes_[k];
         glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vertexBuffer);
@@ -374,7 +408,11 @@ void Renderer::Shutdown() {
     if (skyIndexBuffer_) glDeleteBuffers(1, &skyIndexBuffer_);
     skyVao_ = skyVertexBuffer_ = skyIndexBuffer_ = 0;
     skyIndexCount_ = 0;
+    for (auto& g : statics_)
+        g.used = false;
+    FreeUnusedStatics();
     lit_.Destroy();
+    static_.Destroy();
     sky_.Destroy();
     ready_ = false;
 }
@@ -417,9 +455,9 @@ void Renderer::UploadInstances() {
                         staging_.data());
 }
 
-void Renderer::DrawBatch(MeshKind mesh, bool far, size_t first, size_t count) {
+void Renderer::DrawBatch(MeshKind mesh, int detail, size_t first, size_t count) {
     if (!count) return;
-    const GpuMesh& m = meshes_[static_cast<size_t>(mesh) + (far ? kKinds : 0)];
+    const GpuMesh& m = meshes_[static_cast<size_t>(mesh) + static_cast<size_t>(detail) * kKinds];
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     // GL 3.3 / GLES 3.0 have no base instance, so the batch start moves the pointers.
@@ -435,30 +473,137 @@ void Renderer::DrawBatch(MeshKind mesh, bool far, size_t first, size_t count) {
     stats_.triangles += static_cast<long long>(m.indexCount / 3) * static_cast<long long>(count);
 }
 
-void Renderer::SetLitUniforms(const RenderCamera& camera, const RenderEnvironment& env) {
-    glUseProgram(lit_.id());
+void Renderer::SetLitUniforms(const ShaderProgram& program, const LitUniforms& u,
+                              const RenderCamera& camera, const RenderEnvironment& env) {
+    glUseProgram(program.id());
     glm::mat4 vp = camera.projection * camera.view;
-    glUniformMatrix4fv(litU_.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
-    glUniform3fv(litU_.cameraPosition, 1, glm::value_ptr(camera.position));
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform3fv(u.cameraPosition, 1, glm::value_ptr(camera.position));
     const glm::vec3 forward = CameraAxis(camera, 2);
-    glUniform3fv(litU_.cameraForward, 1, glm::value_ptr(forward));
+    glUniform3fv(u.cameraForward, 1, glm::value_ptr(forward));
     glm::vec3 sun = TowardsSun(env);
-    glUniform3fv(litU_.sunDirection, 1, glm::value_ptr(sun));
+    glUniform3fv(u.sunDirection, 1, glm::value_ptr(sun));
     glm::vec3 sunColour = Linear(env.sunColour) * std::max(0.0f, env.sunIntensity);
-    glUniform3fv(litU_.sunColour, 1, glm::value_ptr(sunColour));
+    glUniform3fv(u.sunColour, 1, glm::value_ptr(sunColour));
     glm::vec3 sky = Linear(env.ambientSky), ground = Linear(env.ambientGround);
-    glUniform3fv(litU_.ambientSky, 1, glm::value_ptr(sky));
-    glUniform3fv(litU_.ambientGround, 1, glm::value_ptr(ground));
+    glUniform3fv(u.ambientSky, 1, glm::value_ptr(sky));
+    glUniform3fv(u.ambientGround, 1, glm::value_ptr(ground));
     glm::vec3 fog = Linear(env.skyHorizon);
-    glUniform3fv(litU_.fogColour, 1, glm::value_ptr(fog));
+    glUniform3fv(u.fogColour, 1, glm::value_ptr(fog));
     float start = env.fog ? std::max(0.0f, env.fogStart) : 1e30f;
     float end = env.fog ? std::max(start + 0.01f, env.fogEnd) : 2e30f;
-    glUniform2f(litU_.fogRange, start, end);
-    glUniform1f(litU_.groundLevel, env.groundLevel);
+    glUniform2f(u.fogRange, start, end);
+    glUniform1f(u.groundLevel, env.groundLevel);
     // Glass shows the sky, dimmed: darker than the wall by day, and with it
     // in a storm.
     glm::vec3 glass = glm::mix(Linear(env.skyTop), glm::vec3(0.02f, 0.03f, 0.05f), 0.55f);
-    glUniform3fv(litU_.windowColour, 1, glm::value_ptr(glass));
+    glUniform3fv(u.windowColour, 1, glm::value_ptr(glass));
+}
+
+const Renderer::GpuStatic& Renderer::UploadStatic(const StaticGeometry& g) {
+    for (GpuStatic& s : statics_)
+        if (s.id == g.id) {
+            s.used = true;
+            return s;
+        }
+    GpuStatic s;
+    s.id = g.id;
+    s.used = true;
+    glGenVertexArrays(1, &s.vao);
+    glGenBuffers(1, &s.vertexBuffer);
+    glGenBuffers(1, &s.indexBuffer);
+    glBindVertexArray(s.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(StaticVertex)),
+                 g.vertices.data(), GL_STATIC_DRAW);
+    constexpr GLsizei stride = sizeof(StaticVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(StaticVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(StaticVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(StaticVertex, colour)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(StaticVertex, surface)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(g.indices.size() * sizeof(uint32_t)), g.indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    statics_.push_back(s);
+    return statics_.back();
+}
+
+void Renderer::FreeUnusedStatics() {
+    for (auto it = statics_.begin(); it != statics_.end();) {
+        if (it->used) {
+            it->used = false;
+            ++it;
+            continue;
+        }
+        glDeleteVertexArrays(1, &it->vao);
+        glDeleteBuffers(1, &it->vertexBuffer);
+        glDeleteBuffers(1, &it->indexBuffer);
+        it = statics_.erase(it);
+    }
+}
+
+void Renderer::DrawStatics(const RenderCamera& camera,
+                           std::span<const StaticGeometry* const> statics, float fogLimit,
+                           float pixelsPerMetre, const RenderEnvironment& env) {
+    // Upload first: the draws below keep pointers into statics_.
+    for (const StaticGeometry* g : statics)
+        if (g) UploadStatic(*g);
+    FreeUnusedStatics();  // marks what stays as unused again, for the next frame
+    const Frustum frustum(camera.projection * camera.view);
+    staticDraws_.clear();
+    for (const StaticGeometry* g : statics) {
+        if (!g) continue;
+        const GpuStatic* gpu = nullptr;
+        for (const GpuStatic& s : statics_)
+            if (s.id == g->id) gpu = &s;
+        for (const StaticChunk& c : g->chunks) {
+            const glm::vec3 centre = (c.min + c.max) * 0.5f;
+            const float radius = glm::length(c.max - c.min) * 0.5f;
+            const glm::vec3 nearest = glm::clamp(camera.position, c.min, c.max);
+            const float distance = glm::length(nearest - camera.position);
+            if (distance > fogLimit || !frustum.Touches(centre, radius)) {
+                stats_.culled += static_cast<int>(c.widths.size());
+                continue;
+            }
+            // What is narrower than kChunkMinPixels even at the chunk's
+            // nearest point is left out.
+            const float width = kChunkMinPixels * distance / pixelsPerMetre;
+            const uint32_t count = c.IndexCountWiderThan(width);
+            const auto pieces = static_cast<uint32_t>(
+                std::upper_bound(c.widths.begin(), c.widths.end(), width, std::greater<float>()) -
+                c.widths.begin());
+            stats_.culled += static_cast<int>(c.widths.size() - pieces);
+            if (count) staticDraws_.push_back({distance, gpu, c.firstIndex, count, pieces});
+        }
+    }
+    if (staticDraws_.empty()) return;
+    std::sort(staticDraws_.begin(), staticDraws_.end(),
+              [](const StaticDraw& a, const StaticDraw& b) { return a.distance < b.distance; });
+    SetLitUniforms(static_, staticU_, camera, env);
+    const GpuStatic* bound = nullptr;
+    for (const StaticDraw& d : staticDraws_) {
+        if (d.gpu != bound) {
+            glBindVertexArray(d.gpu->vao);
+            bound = d.gpu;
+        }
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<size_t>(d.firstIndex) * sizeof(uint32_t)));
+        ++stats_.drawCalls;
+        stats_.instances += static_cast<int>(d.pieces);
+        stats_.triangles += d.count / 3;
+    }
+    SetLitUniforms(lit_, litU_, camera, env);
 }
 
 void Renderer::BuildSkyDome() {
@@ -530,7 +675,8 @@ void Renderer::DrawSky(const RenderCamera& camera, const RenderEnvironment& env)
 }
 
 void Renderer::DrawScene(const RenderCamera& camera, std::span<const DrawInstance> instances,
-                         const RenderEnvironment& env) {
+                         const RenderEnvironment& env,
+                         std::span<const StaticGeometry* const> statics) {
     stats_ = RenderStats{};
     if (!ready_) return;
 
@@ -566,14 +712,16 @@ void Renderer::DrawScene(const RenderCamera& camera, std::span<const DrawInstanc
             translucent_.push_back({distance2, &inst});
             continue;
         }
-        // A positive float's bits sort like the float; 29 of them are plenty for order.
+        // A positive float's bits sort like the float. The draw slot (order
+        // of the kind, then the full before the far and the distant mesh)
+        // goes in the top five bits; 27 bits of depth are plenty for the order.
         uint32_t bits = 0;
         std::memcpy(&bits, &distance2, sizeof bits);
-        // Draw slot (order of the kind, then near before far detail) in the
-        // top four bits; 28 bits of depth are plenty for the order.
-        const bool far = IsRound(inst.mesh) && near * near < kFarPixels * kFarPixels * distance2;
-        opaqueKeys_.push_back((OrderOf(inst.mesh) * 2 + (far ? 1 : 0)) << 60 |
-                              static_cast<uint64_t>(bits >> 3) << 32 | static_cast<uint64_t>(i));
+        uint64_t detail = 0;
+        if (IsRound(inst.mesh) && near * near < kFarPixels * kFarPixels * distance2)
+            detail = near * near < kDistantPixels * kDistantPixels * distance2 ? 2 : 1;
+        opaqueKeys_.push_back((OrderOf(inst.mesh) * kDetails + detail) << 59 |
+                              static_cast<uint64_t>(bits >> 5) << 32 | static_cast<uint64_t>(i));
     }
     std::sort(opaqueKeys_.begin(), opaqueKeys_.end());
     std::sort(translucent_.begin(), translucent_.end(),
@@ -605,13 +753,20 @@ void Renderer::DrawScene(const RenderCamera& camera, std::span<const DrawInstanc
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // see MeshBuilder: outward triangles are clockwise on screen
-    SetLitUniforms(camera, env);
+    SetLitUniforms(lit_, litU_, camera, env);
+    bool staticsDrawn = false;
     for (size_t runStart = 0, i = 1; i <= opaque; ++i) {
-        if (i < opaque && opaqueKeys_[i] >> 60 == opaqueKeys_[runStart] >> 60) continue;
-        const uint64_t slot = opaqueKeys_[runStart] >> 60;
-        DrawBatch(kDrawOrder[slot / 2], slot % 2 == 1, runStart, i - runStart);
+        if (i < opaque && opaqueKeys_[i] >> 59 == opaqueKeys_[runStart] >> 59) continue;
+        const uint64_t slot = opaqueKeys_[runStart] >> 59;
+        const MeshKind kind = kDrawOrder[slot / kDetails];
+        if (kind == MeshKind::Plane && !staticsDrawn) {
+            DrawStatics(camera, statics, fogLimit, pixelsPerMetre, env);
+            staticsDrawn = true;
+        }
+        DrawBatch(kind, static_cast<int>(slot % kDetails), runStart, i - runStart);
         runStart = i;
     }
+    if (!staticsDrawn) DrawStatics(camera, statics, fogLimit, pixelsPerMetre, env);
 
     // 3. Sky where nothing opaque was drawn.
     DrawSky(camera, env);
@@ -623,14 +778,13 @@ void Renderer::DrawScene(const RenderCamera& camera, std::span<const DrawInstanc
         glDepthFunc(GL_LESS);
         glDepthMask(GL_FALSE);
         glEnable(GL_CULL_FACE);
-        SetLitUniforms(camera, env);
+        SetLitUniforms(lit_, litU_, camera, env);
         size_t runStart = 0;
         for (size_t i = 1; i <= translucent_.size(); ++i) {
             if (i < translucent_.size() &&
                 translucent_[i].instance->mesh == translucent_[runStart].instance->mesh)
                 continue;
-            DrawBatch(translucent_[runStart].instance->mesh, false, opaque + runStart,
-                      i - runStart);
+            DrawBatch(translucent_[runStart].instance->mesh, 0, opaque + runStart, i - runStart);
             runStart = i;
         }
     }

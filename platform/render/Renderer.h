@@ -6,8 +6,11 @@
 //      frustum), and so is what would be under a pixel wide at its distance
 //      (small detail far away): vertex work is dear on a software rasteriser
 //   2. opaque instances, grouped by mesh kind and nearest first so hidden
-//      pixels fail the depth test early; the ground plane goes last. Round
-//      bodies a few pixels wide use a far mesh of fewer segments
+//      pixels fail the depth test early, then the chunks of the baked static
+//      geometry nearest first (StaticGeometry.h: only the pieces wide enough
+//      to see at a chunk's distance); the ground plane goes last. Round
+//      bodies a few pixels wide use a far mesh of fewer segments, and a
+//      distant one of four sides when they are only a few pixels across
 //   3. the sky, behind everything (only where nothing was drawn): a dome
 //      coloured per vertex, so its pixels cost next to nothing
 //   4. translucent instances (alpha < 1), farthest first, depth-tested but
@@ -30,12 +33,13 @@
 #include "platform/render/RenderCamera.h"
 #include "platform/render/RenderEnvironment.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/render/StaticGeometry.h"
 
 namespace cd {
 
 struct RenderStats {
-    int drawCalls = 0;  // instanced mesh draws plus the sky
-    int instances = 0;  // drawn (inside the view)
+    int drawCalls = 0;  // instanced mesh draws, static chunks and the sky
+    int instances = 0;  // drawn (inside the view), static pieces included
     int translucentInstances = 0;
     int culled = 0;  // outside the view or too small to see, not sent to GL
     long long triangles = 0;
@@ -59,10 +63,13 @@ class Renderer {
     // bottom left). With `clearDepth` its depth is cleared first, for a
     // camera drawing over another one's view.
     void SetViewport(int x, int y, int width, int height, bool clearDepth = false);
-    // Draws the instances as seen by `camera`, then the sky and the
-    // translucent ones. Instances with a non-finite matrix are skipped.
+    // Draws the instances and the baked static geometry as seen by
+    // `camera`, then the sky and the translucent ones. Instances with a
+    // non-finite matrix are skipped. A static geometry is uploaded the
+    // first time its id is seen and freed once a frame no longer passes it.
     void DrawScene(const RenderCamera& camera, std::span<const DrawInstance> instances,
-                   const RenderEnvironment& environment);
+                   const RenderEnvironment& environment,
+                   std::span<const StaticGeometry* const> statics = {});
     // Figures of the last DrawScene.
     const RenderStats& stats() const { return stats_; }
 
@@ -75,20 +82,46 @@ class Renderer {
         float model[16];
         float colour[4];
     };
+    struct LitUniforms {
+        GLint viewProjection, cameraPosition, cameraForward, sunDirection, sunColour, ambientSky,
+            ambientGround, fogColour, fogRange, groundLevel, windowColour;
+    };
+    struct GpuStatic {
+        uint64_t id = 0;
+        GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+        bool used = false;
+    };
+    struct StaticDraw {
+        float distance;  // camera to the chunk's bounds, metres
+        const GpuStatic* gpu;
+        uint32_t firstIndex, count, pieces;
+    };
+    static LitUniforms LitUniformsOf(const ShaderProgram& program);
     void UploadInstances();
-    void DrawBatch(MeshKind mesh, bool far, size_t first, size_t count);
-    void SetLitUniforms(const RenderCamera& camera, const RenderEnvironment& environment);
+    const GpuStatic& UploadStatic(const StaticGeometry& geometry);
+    void FreeUnusedStatics();
+    void DrawStatics(const RenderCamera& camera, std::span<const StaticGeometry* const> statics,
+                     float fogLimit, float pixelsPerMetre, const RenderEnvironment& environment);
+    // `detail` 0 the full mesh, 1 the far one, 2 the distant one.
+    void DrawBatch(MeshKind mesh, int detail, size_t first, size_t count);
+    void SetLitUniforms(const ShaderProgram& program, const LitUniforms& u,
+                        const RenderCamera& camera, const RenderEnvironment& environment);
     void BuildSkyDome();
     void DrawSky(const RenderCamera& camera, const RenderEnvironment& environment);
 
     bool ready_ = false;
     ShaderProgram lit_;
+    ShaderProgram static_;  // the lit shader over baked world-space vertices
     ShaderProgram sky_;
+    std::vector<GpuStatic> statics_;
+    std::vector<StaticDraw> staticDraws_;
     GLuint skyVao_ = 0, skyVertexBuffer_ = 0, skyIndexBuffer_ = 0;
     GLsizei skyIndexCount_ = 0;
-    // Each kind's mesh, then its far version (fewer segments round).
+    // Each kind's mesh, then its far and its distant version (fewer
+    // segments round).
     static constexpr size_t kKinds = static_cast<size_t>(MeshKind::Count);
-    std::array<GpuMesh, 2 * kKinds> meshes_{};
+    static constexpr size_t kDetails = 3;
+    std::array<GpuMesh, kDetails * kKinds> meshes_{};
     // Instance data goes round a ring of buffers, so a frame never writes the
     // buffer the previous one may still be drawing from, and nothing is
     // reallocated once the ring has grown to the scene.
@@ -107,10 +140,7 @@ class Renderer {
     RenderStats stats_;
     int viewportHeight_ = 720;  // pixels, for the detail cull
 
-    struct LitUniforms {
-        GLint viewProjection, cameraPosition, cameraForward, sunDirection, sunColour, ambientSky,
-            ambientGround, fogColour, fogRange, groundLevel, windowColour;
-    } litU_{};
+    LitUniforms litU_{}, staticU_{};
     struct SkyUniforms {
         GLint viewProjection, sunFrame, sunDirection, skyTop, skyHorizon, sunColour, sunDisc;
     } skyU_{};

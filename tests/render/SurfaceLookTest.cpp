@@ -139,16 +139,21 @@ TEST_F(SurfaceLook, SmallThingsFarAwayAreLeftOut) {
 TEST_F(SurfaceLook, FarPeopleAreDrawnWithFewerTriangles) {
     auto cam = RenderCamera::LookAt({0, 1, 0}, {0, 1, 1}, 60, window().aspect(), 0.3f, 500);
     const glm::vec4 shirt{0.2f, 0.5f, 0.9f, 1};
+    DrawFrame(window(), cam, {}, Flat());
+    const long long sky = window().renderer().stats().triangles;
     auto trianglesAt = [&](float z) {
         std::vector<DrawInstance> person = {
             Make(MeshKind::Capsule, {0, 1, z}, {0.6f, 0.9f, 0.6f}, shirt),
             Make(MeshKind::Sphere, {0, 2.1f, z}, {0.5f, 0.5f, 0.5f}, shirt)};
         DrawFrame(window(), cam, person, Flat());
         EXPECT_EQ(window().renderer().stats().instances, 2) << "at " << z << " m";
-        return window().renderer().stats().triangles;
+        return window().renderer().stats().triangles - sky;
     };
-    const long long near = trianglesAt(4), far = trianglesAt(30);
+    // Near the full meshes, a few pixels wide the far ones, two or three
+    // pixels wide the distant ones of four sides.
+    const long long near = trianglesAt(4), far = trianglesAt(12), distant = trianglesAt(30);
     EXPECT_LT(far, near - 300) << "near " << near << ", far " << far;
+    EXPECT_LT(distant, far / 2) << "far " << far << ", distant " << distant;
 }
 
 TEST_F(SurfaceLook, ARenderScaleDrawsTheSceneSmallerAndTheUiSharp) {
