@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace cd {
 namespace {
@@ -42,11 +43,12 @@ struct Phasor {
     }
 };
 
-// Sum of sin(k * phase) * weight(k) over the harmonics below the Nyquist
-// frequency, with the powers of the phasor taken by repeated multiplication.
-template <class Weight>
-double Harmonics(const Phasor& p, int count, int stride, double freq, double nyquist,
-                 Weight weight) {
+// Sum of sin(k * phase) * weights[n] over the harmonics k = 1, 1 + stride,
+// ... below the Nyquist frequency, with the powers of the phasor taken by
+// repeated multiplication. The weights are worked out once per note.
+double Harmonics(const Phasor& p, const std::vector<double>& weights, int stride, double freq,
+                 double nyquist) {
+    const int count = static_cast<int>(weights.size());
     double v = 0;
     double hc = p.c, hs = p.s;  // current harmonic k
     // Step between used harmonics: z^stride.
@@ -57,7 +59,7 @@ double Harmonics(const Phasor& p, int count, int stride, double freq, double nyq
         sc = nc;
     }
     for (int n = 0, k = 1; n < count && freq * k < nyquist; ++n, k += stride) {
-        v += hs * weight(k);
+        v += hs * weights[static_cast<size_t>(n)];
         double nc = hc * sc - hs * ss;
         hs = hs * sc + hc * ss;
         hc = nc;
@@ -116,6 +118,19 @@ void ClipSynth::Add(const Note& note) {
     double fade2 = 0.35, fade3 = 0.18;
     const double fade2Step = std::exp(-9.0 * dt), fade3Step = std::exp(-16.0 * dt);
 
+    // Partial weights of the band-limited waves, by harmonic number k.
+    std::vector<double> weights;
+    auto weigh = [&weights](int count, int stride, auto weight) {
+        for (int n = 0, k = 1; n < count; ++n, k += stride)
+            weights.push_back(weight(k));
+    };
+    if (note.wave == Wave::Triangle)
+        weigh(3, 2, [](int k) { return ((k / 2) % 2 ? -1.0 : 1.0) / (k * k); });
+    else if (note.wave == Wave::Square)
+        weigh(note.harmonics, 2, [](int k) { return 1.0 / k; });
+    else if (note.wave == Wave::Saw)
+        weigh(note.harmonics, 1, [](int k) { return 1.0 / k; });
+
     // Envelope: linear attack, exponential fall to sustain, squared release.
     const double attackSamples = std::max(1.0, static_cast<double>(note.attack) * rate);
     const double fallStep = note.decay > 0 ? std::exp(-dt / note.decay) : 0.0;
@@ -141,19 +156,14 @@ void ClipSynth::Add(const Note& note) {
                 v = osc.s;
                 break;
             case Wave::Triangle:
-                v = Harmonics(osc, 3, 2, freq, nyquist,
-                              [](int k) { return ((k / 2) % 2 ? -1.0 : 1.0) / (k * k); }) *
+                v = Harmonics(osc, weights, 2, freq, nyquist) *
                     (8.0 / (std::numbers::pi * std::numbers::pi));
                 break;
             case Wave::Square:
-                v = Harmonics(osc, note.harmonics, 2, freq, nyquist,
-                              [](int k) { return 1.0 / k; }) *
-                    (4.0 / std::numbers::pi);
+                v = Harmonics(osc, weights, 2, freq, nyquist) * (4.0 / std::numbers::pi);
                 break;
             case Wave::Saw:
-                v = Harmonics(osc, note.harmonics, 1, freq, nyquist,
-                              [](int k) { return 1.0 / k; }) *
-                    (2.0 / std::numbers::pi);
+                v = Harmonics(osc, weights, 1, freq, nyquist) * (2.0 / std::numbers::pi);
                 break;
             case Wave::Bell:
                 v = osc.s;

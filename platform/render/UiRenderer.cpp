@@ -74,6 +74,9 @@ UiRenderer::Fonts UiRenderer::BakeFonts(const std::string& fontPath) {
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+    // The faces' glyphs are built: the font files read for them (a copy per
+    // face, 6.6 MB for DejaVu) are not needed again.
+    atlas.ClearInputData();
     return fonts;
 }
 
