@@ -10,6 +10,24 @@ namespace cd {
 
 Component::~Component() = default;
 
+void Component::FoundIdle(int list) {
+    idle_ |= static_cast<std::uint8_t>(1u << list);
+    if (gameObject_ && gameObject_->world()) gameObject_->world()->LeaveCallbackList(this, list);
+}
+
+void Component::FixedUpdate() {
+    FoundIdle(World::kFixedUpdateList);
+}
+void Component::Update() {
+    FoundIdle(World::kUpdateList);
+}
+void Component::LateUpdate() {
+    FoundIdle(World::kLateUpdateList);
+}
+void Component::OnGUI() {
+    FoundIdle(World::kOnGUIList);
+}
+
 Transform& Component::transform() const {
     return gameObject_->transform();
 }

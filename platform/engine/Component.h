@@ -2,6 +2,8 @@
 // Component: behaviour attached to a GameObject. Override the callbacks you
 // need; all run on the main thread, in the frame order written at the top of
 // platform/engine/World.h (World::Frame).
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/Object.h"
@@ -52,14 +54,17 @@ class Component : public Object {
     virtual void Start() {}
     // Every fixed step (Time::fixedDeltaTime of scaled time), before the
     // physics step; none while Time::timeScale is 0.
-    virtual void FixedUpdate() {}
+    // The world stops calling the four per-frame callbacks below on a
+    // component whose class leaves them empty: the empty ones tell it so at
+    // their first call.
+    virtual void FixedUpdate();
     // Once a frame after the fixed steps; read input and move things here.
-    virtual void Update() {}
+    virtual void Update();
     // Once a frame after routines and tweens; cameras that follow others.
-    virtual void LateUpdate() {}
+    virtual void LateUpdate();
     // Once a frame while drawing (also headless, without a window): UI
     // immediate-mode work only, no scene changes.
-    virtual void OnGUI() {}
+    virtual void OnGUI();
     // When the component stops being active and enabled (deactivation,
     // SetEnabled(false), destruction). Routines end with the object's
     // deactivation or destruction, not with SetEnabled(false).
@@ -88,7 +93,11 @@ class Component : public Object {
     bool started_ = false;
     bool callbacksOn_ = false;  // OnEnable delivered and not yet OnDisable
     bool pendingDestroy_ = false;
-    int listIndex_ = -1;  // slot in the World's update list
+    // Slots in the World's callback lists (-1: not in that list), by
+    // World::CallbackList.
+    std::array<int, 5> listIndex_{-1, -1, -1, -1, -1};
+    std::uint8_t idle_ = 0;  // per-frame callbacks found empty, one bit per list
+    void FoundIdle(int list);
 };
 
 }  // namespace cd

@@ -40,7 +40,8 @@ World::~World() {
     tweens_.Clear();
     // Free without callbacks: the world is going away with its systems.
     roots_.clear();
-    behaviours_.clear();
+    for (auto& list : behaviours_)
+        list.clear();
     objects_.clear();
     if (g_current == this) g_current = previous_;
 }
@@ -161,28 +162,44 @@ void World::SetHierarchyActive(GameObject* g, bool active) {
 
 void World::EnableCallbacks(Component* c) {
     c->callbacksOn_ = true;
-    c->listIndex_ = static_cast<int>(behaviours_.size());
-    behaviours_.push_back(c);
+    for (int k = 0; k < kCallbackLists; ++k) {
+        if (k != kAllList && (c->idle_ & (1u << k))) continue;
+        c->listIndex_[k] = static_cast<int>(behaviours_[k].size());
+        behaviours_[k].push_back(c);
+    }
     if (!c->started_) pendingStart_.emplace_back(c);
     c->OnEnable();
 }
 
-void World::DisableCallbacks(Component* c) {
-    c->callbacksOn_ = false;
-    if (c->listIndex_ >= 0 && static_cast<size_t>(c->listIndex_) < behaviours_.size() &&
-        behaviours_[static_cast<size_t>(c->listIndex_)] == c) {
-        behaviours_[static_cast<size_t>(c->listIndex_)] = nullptr;
+void World::LeaveCallbackList(Component* c, int k) {
+    const int slot = c->listIndex_[k];
+    if (slot >= 0 && static_cast<size_t>(slot) < behaviours_[k].size() &&
+        behaviours_[k][static_cast<size_t>(slot)] == c) {
+        behaviours_[k][static_cast<size_t>(slot)] = nullptr;
         behavioursDirty_ = true;
     }
-    c->listIndex_ = -1;
+    c->listIndex_[k] = -1;
+}
+
+void World::LeaveCallbackLists(Component* c) {
+    for (int k = 0; k < kCallbackLists; ++k)
+        LeaveCallbackList(c, k);
+}
+
+void World::DisableCallbacks(Component* c) {
+    c->callbacksOn_ = false;
+    LeaveCallbackLists(c);
     c->OnDisable();
 }
 
 template <class F>
-void World::ForEachBehaviour(F&& f) {
-    const size_t n = behaviours_.size();
+void World::ForEachBehaviour(int list, F&& f) {
+    // By index and up to the size at the start: components enabled by a
+    // callback wait for the next walk, those disabled leave a hole.
+    const auto& v = behaviours_[list];
+    const size_t n = v.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
+        Component* c = v[i];
         if (c) f(c);
     }
 }
@@ -220,7 +237,7 @@ void World::FixedSteps() {
         Time::fixedTime += step;
         Time::time = Time::fixedTime;
         Time::deltaTime = Time::fixedDeltaTime;
-        ForEachBehaviour([](Component* c) { c->FixedUpdate(); });
+        ForEachBehaviour(kFixedUpdateList, [](Component* c) { c->FixedUpdate(); });
         for (auto* s : std::vector<EngineSystem*>(systems_))
             s->FixedStep(Time::fixedDeltaTime);
         Time::inFixedTimeStep = false;
@@ -258,15 +275,15 @@ void World::Frame(float dt) {
     // 3-8.
     RunStarts();
     FixedSteps();
-    ForEachBehaviour([](Component* c) { c->Update(); });
+    ForEachBehaviour(kUpdateList, [](Component* c) { c->Update(); });
     routines_.ResumeDue();
     tweens_.Advance(dt);
-    ForEachBehaviour([](Component* c) { c->LateUpdate(); });
+    ForEachBehaviour(kLateUpdateList, [](Component* c) { c->LateUpdate(); });
 
     // 9. Drawing.
     for (auto* s : std::vector<EngineSystem*>(systems_))
         s->Draw();
-    ForEachBehaviour([](Component* c) { c->OnGUI(); });
+    ForEachBehaviour(kOnGUIList, [](Component* c) { c->OnGUI(); });
     for (auto* s : std::vector<EngineSystem*>(systems_))
         s->Present();
 
@@ -274,10 +291,12 @@ void World::Frame(float dt) {
     ProcessDestroyQueue();
     Input::EndFrame();
     if (behavioursDirty_) {
-        behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),
-                          behaviours_.end());
-        for (size_t i = 0; i < behaviours_.size(); ++i)
-            behaviours_[i]->listIndex_ = static_cast<int>(i);
+        for (int k = 0; k < kCallbackLists; ++k) {
+            auto& v = behaviours_[k];
+            v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
+            for (size_t i = 0; i < v.size(); ++i)
+                v[i]->listIndex_[k] = static_cast<int>(i);
+        }
         behavioursDirty_ = false;
     }
     g_current = saved ? saved : this;
@@ -356,11 +375,7 @@ void World::FreeTree(GameObject* g) {
     }
     for (auto* o : all)
         for (auto& c : o->components_)
-            if (c->listIndex_ >= 0 && static_cast<size_t>(c->listIndex_) < behaviours_.size() &&
-                behaviours_[static_cast<size_t>(c->listIndex_)] == c.get()) {
-                behaviours_[static_cast<size_t>(c->listIndex_)] = nullptr;
-                behavioursDirty_ = true;
-            }
+            LeaveCallbackLists(c.get());
     objectsVersion_ = ++g_objectsVersion;
     std::sort(all.begin(), all.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
@@ -460,7 +475,7 @@ bool World::LoadSceneNow(std::string_view name) {
 }
 
 void World::Quit() {
-    ForEachBehaviour([](Component* c) { c->OnApplicationQuit(); });
+    ForEachBehaviour(kAllList, [](Component* c) { c->OnApplicationQuit(); });
 }
 
 void World::AddSystem(EngineSystem* s) {

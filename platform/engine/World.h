@@ -16,6 +16,7 @@
 // With Time::timeScale 0 no fixed step runs and the step accumulator is
 // cleared. Lists are never changed while callbacks walk them: additions wait
 // for the next walk, removals leave a hole that is closed afterwards.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -129,6 +130,14 @@ class World {
     void OnSetEnabled(Component* component);
     void OnComponentAdded(Component* component);
 
+    // The callback lists: every enabled component, and per frame callback
+    // the enabled components whose class does something in it.
+    enum CallbackList { kAllList, kFixedUpdateList, kUpdateList, kLateUpdateList, kOnGUIList };
+    static constexpr int kCallbackLists = 5;
+    // Takes the component out of one list until it is next enabled (an
+    // empty callback found by its first call).
+    void LeaveCallbackList(Component* component, int list);
+
   private:
     void SetHierarchyActive(GameObject* g, bool active);
     void EnableCallbacks(Component* c);
@@ -136,7 +145,8 @@ class World {
     void RunStarts();
     void FixedSteps();
     template <class F>
-    void ForEachBehaviour(F&& f);
+    void ForEachBehaviour(int list, F&& f);
+    void LeaveCallbackLists(Component* c);
     void ProcessDestroyQueue();
     void DestroyNow(GameObject* g);
     void FreeTree(GameObject* g);
@@ -146,7 +156,9 @@ class World {
     std::vector<std::unique_ptr<GameObject>> objects_;  // owner of every object
     std::uint64_t objectsVersion_ = 0;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> behaviours_;  // enabled components, holes are nullptr
+    // Enabled components in the order they were enabled, by CallbackList;
+    // holes are nullptr until the frame's end closes them.
+    std::array<std::vector<Component*>, kCallbackLists> behaviours_;
     bool behavioursDirty_ = false;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> destroyObjects_;

@@ -137,6 +137,36 @@ TEST_F(Lifecycle, CallbackMayDestroyAndActivateWhileListsAreWalked) {
     EXPECT_EQ(world.Find("B"), nullptr);
 }
 
+TEST_F(Lifecycle, EachCallbackKeepsTheEnableOrderWhenClassesLeaveOthersEmpty) {
+    // Components whose class has only some per-frame callbacks: the world
+    // stops calling their empty ones, but every callback still runs in the
+    // order the components were (re-)enabled, also after a disable.
+    struct LateOnly : Component {
+        std::string label;
+        void LateUpdate() override { Calls().push_back(label + ":LateUpdate"); }
+    };
+    auto* a = world.CreateObject("A")->AddComponent<Probe>();
+    a->label = "a";
+    auto* b = world.CreateObject("B")->AddComponent<LateOnly>();
+    b->label = "b";
+    auto* c = world.CreateObject("C")->AddComponent<Probe>();
+    c->label = "c";
+    world.Frame(0.02f);
+    Calls().clear();
+    world.Frame(0.02f);
+    EXPECT_EQ(Only({"Update", "LateUpdate"}),
+              (Strings{"a:Update", "c:Update", "a:LateUpdate", "b:LateUpdate", "c:LateUpdate"}));
+    a->SetEnabled(false);
+    b->SetEnabled(false);
+    world.Frame(0.02f);
+    a->SetEnabled(true);
+    b->SetEnabled(true);
+    Calls().clear();
+    world.Frame(0.02f);
+    EXPECT_EQ(Only({"Update", "LateUpdate"}),
+              (Strings{"c:Update", "a:Update", "c:LateUpdate", "a:LateUpdate", "b:LateUpdate"}));
+}
+
 TEST_F(Lifecycle, FindByPathAndType) {
     GameObject* hud = world.CreateObject("HUD");
     GameObject* pause = world.CreateObject("_PauseScreen", hud);
