@@ -9,7 +9,9 @@
 //                  driving through them) with N pedestrians instead of plain
 //                  agents; the argument pairs double zones and pedestrians
 //   BM_GameCity    the game's own city prefab with assets/levels/pedestrians.json
-//                  (30 pedestrians) and a car driving circles
+//                  (30 pedestrians) and a car driving circles; posed:1 poses
+//                  the rigs every frame as for the window, posed:0 as a
+//                  headless run does
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -17,6 +19,7 @@
 
 #include "actors/ActorTypes.h"
 #include "actors/EnvironmentCharactersBehaviourScript.h"
+#include "platform/animation/Animator.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/SceneLoader.h"
@@ -196,6 +199,7 @@ void BM_GameCity(benchmark::State& state) {
     car->GetComponent<cd::CarController>()->canControl = true;
     cd::Input::SetOverride(cd::axis::kThrottle, 0.35f);
     cd::Input::SetOverride(cd::axis::kSteer, 0.45f);
+    cd::Animator::posing = state.range(0) != 0;
     for (int i = 0; i < 250; ++i)
         world.Frame(0.02f);
     for (auto _ : state)
@@ -204,8 +208,15 @@ void BM_GameCity(benchmark::State& state) {
     state.counters["people"] = static_cast<double>(world.FindObjectsOfType<Pedestrian>().size());
     state.counters["walking"] = Walking(world);
     cd::Input::Reset();
+    cd::Animator::posing = true;
 }
-BENCHMARK(BM_GameCity)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GameCity)
+    ->ArgName("posed")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

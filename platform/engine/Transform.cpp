@@ -35,7 +35,7 @@ Matrix4 Transform::localMatrix() const {
 }
 
 void Transform::ForgetWorld() {
-    matrixKnown_ = rotationKnown_ = false;
+    matrixKnown_ = inverseKnown_ = rotationKnown_ = false;
     for (auto* c : children_)
         c->ForgetWorld();
 }
@@ -79,7 +79,12 @@ Vector3 Transform::TransformPoint(const Vector3& p) const {
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    return Vector3(glm::inverse(localToWorldMatrix()) * Vector4(p, 1.f));
+    if (!inverseKnown_ || inverseVersion_ != version_) {
+        inverseMatrix_ = glm::inverse(localToWorldMatrix());
+        inverseVersion_ = version_;
+        inverseKnown_ = true;
+    }
+    return Vector3(inverseMatrix_ * Vector4(p, 1.f));
 }
 
 void Transform::SetPosition(const Vector3& p) {

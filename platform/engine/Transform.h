@@ -93,10 +93,10 @@ class Transform {
     std::vector<Transform*> children_;
     unsigned version_ = 0;
     // World values as of a version, worked out on first read.
-    mutable Matrix4 worldMatrix_{1.f};
+    mutable Matrix4 worldMatrix_{1.f}, inverseMatrix_{1.f};
     mutable Quaternion worldRotation_{1, 0, 0, 0};
-    mutable unsigned matrixVersion_ = 0, rotationVersion_ = 0;
-    mutable bool matrixKnown_ = false, rotationKnown_ = false;
+    mutable unsigned matrixVersion_ = 0, inverseVersion_ = 0, rotationVersion_ = 0;
+    mutable bool matrixKnown_ = false, inverseKnown_ = false, rotationKnown_ = false;
 };
 
 }  // namespace cd

@@ -57,6 +57,9 @@ TEST(TransformWorld, KeptValuesFollowEveryChangeAboveAndReadAsFresh) {
             EXPECT_EQ(t.rotation(), FreshRotation(t)) << "change " << i;
             EXPECT_EQ(t.position(), Vector3(Fresh(*t.parent()) * Vector4(t.localPosition(), 1)))
                 << "change " << i;
+            const Vector3 p{0.5f, -2, 4};
+            EXPECT_EQ(t.InverseTransformPoint(p), Vector3(glm::inverse(Fresh(t)) * Vector4(p, 1)))
+                << "change " << i;
         }
     }
 }
