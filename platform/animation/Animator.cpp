@@ -1,9 +1,13 @@
 #include "platform/animation/Animator.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/services/DevLog.h"
 
 namespace cd {
@@ -21,6 +25,62 @@ GameObject* FindDescendant(GameObject* g, std::string_view name) {
 }  // namespace
 
 bool Animator::posing = true;
+bool Animator::onlyInView = false;
+
+namespace {
+
+// A rig counts as seen when a sphere this wide about a point this far above
+// its object touches a drawing camera's view: wide enough for a fall or a
+// spin, and for a camera that moves later in the frame.
+constexpr float kRigRadius = 3.f;
+constexpr float kRigCentreHeight = 1.f;
+
+// The planes of the drawing cameras' views, worked out once a frame.
+struct Views {
+    long long frame = -1;
+    std::vector<std::array<Vector4, 6>> planes;
+
+    void Update() {
+        if (frame == Time::frameCount) return;
+        frame = Time::frameCount;
+        planes.clear();
+        for (const Camera* c : Camera::Drawing()) {
+            const float w = static_cast<float>(Screen::width()) * c->rect.z;
+            const float h = static_cast<float>(Screen::height()) * c->rect.w;
+            const RenderCamera v = c->View(h > 0 ? w / h : 1.f);
+            const Matrix4 m = v.projection * v.view;
+            auto row = [&](int i) { return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+            const Vector4 raw[6] = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                                    row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+            std::array<Vector4, 6> p;
+            for (int i = 0; i < 6; ++i) {
+                const float len = glm::length(Vector3(raw[i]));
+                p[static_cast<size_t>(i)] = len > 0 ? raw[i] / len : raw[i];
+            }
+            planes.push_back(p);
+        }
+    }
+    bool Touch(const Vector3& centre, float radius) const {
+        for (const auto& view : planes) {
+            bool inside = true;
+            for (const Vector4& p : view)
+                if (glm::dot(Vector3(p), centre) + p.w < -radius) {
+                    inside = false;
+                    break;
+                }
+            if (inside) return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+bool Animator::InView() const {
+    static Views views;
+    views.Update();
+    return views.Touch(transform().position() + Vector3(0, kRigCentreHeight, 0), kRigRadius);
+}
 
 const AnimatorController* Animator::controllerDef() {
     Resolve();
@@ -144,7 +204,7 @@ void Animator::LateUpdate() {
     at_.blending = blendLeft_ > 0 && transitionTime > 0;
     at_.blend = at_.blending ? 1 - blendLeft_ / transitionTime : 1;
     poseStale_ = true;
-    if (posing) {
+    if (posing && (!onlyInView || InView())) {
         Materialize();
         ApplyPose();
     }

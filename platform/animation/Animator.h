@@ -14,6 +14,7 @@
 // unknown controller or state is a warning in the development log and
 // changes nothing.
 //
+// In the window only rigs in or near a drawing camera's view are posed.
 // Where nothing is drawn (a headless run switches `posing` off) the clock,
 // the states and their hand-overs run as ever but no rig is posed: the pose
 // of the last LateUpdate is worked out only when something reads it (pose(),
@@ -59,6 +60,9 @@ class Animator : public Component {
     // Rigs are posed in LateUpdate while this is on (the default); a run
     // that draws nothing switches it off.
     static bool posing;
+    // With this on (the window) only rigs near enough to a drawing camera's
+    // view are posed; the others keep their last pose until they come near.
+    static bool onlyInView;
     // The controller in use (null when the name is unknown).
     const AnimatorController* controllerDef();
 
@@ -81,6 +85,8 @@ class Animator : public Component {
     void ApplyPose();
     // Works out pose_ from what the last LateUpdate left, once.
     void Materialize() const;
+    // Whether the rig is near enough to what a drawing camera sees to pose.
+    bool InView() const;
 
     // What the last LateUpdate's pose is made of.
     struct PoseInputs {

@@ -42,9 +42,10 @@ std::unique_ptr<GameView> GameView::Open(World& world, const GameViewOptions& op
         }
     }
     if (!v->render_) v->render_ = std::make_unique<RenderSystem>(nullptr);
-    // Rigs are posed for a window to draw; headless their poses are worked
-    // out only when read.
+    // Rigs are posed for a window to draw, those in view; headless their
+    // poses are worked out only when read.
     Animator::posing = v->window_ != nullptr;
+    Animator::onlyInView = v->window_ != nullptr;
     AudioSystem::AddGameClips();
     if (v->window_)
         AudioSystem::OpenDevice();

@@ -12,6 +12,7 @@
 #include "platform/animation/HumanoidPose.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/World.h"
+#include "platform/render/Camera.h"
 #include "platform/services/DevLog.h"
 
 namespace cd::test {
@@ -278,6 +279,26 @@ TEST_F(AnimatorFixture, WithoutPosingTheRigRestsAndThePoseReadsTheSame) {
     EXPECT_EQ(second->currentState(), first->currentState());
     EXPECT_EQ(BoneOf(second, "ArmR").localRotation(), Quaternion(1, 0, 0, 0)) << "left at rest";
     EXPECT_NE(BoneOf(first, "ArmR").localRotation(), Quaternion(1, 0, 0, 0));
+}
+
+TEST_F(AnimatorFixture, InTheWindowOnlyRigsInACamerasViewArePosed) {
+    Animator::onlyInView = true;
+    GameObject* eye = world.CreateObject("Eye");
+    eye->AddComponent<Camera>();  // at the origin, looking along +z
+    Animator* ahead = Person();
+    ahead->transform().SetPosition({0, 0, 10});
+    Animator* behind = Person();
+    behind->transform().SetPosition({0, 0, -10});
+    ahead->Play("Chat");
+    behind->Play("Chat");
+    Frames(20);
+    EXPECT_GT(Bent(ahead, "ArmR"), 5.f) << "seen: posed";
+    EXPECT_EQ(BoneOf(behind, "ArmR").localRotation(), Quaternion(1, 0, 0, 0)) << "unseen: at rest";
+    EXPECT_GT(glm::length(behind->pose()[Bone::ArmR].euler), 5.f) << "its pose still reads";
+    eye->transform().SetRotation(math::Euler({0, 180, 0}));  // turns round
+    Frames(1);
+    EXPECT_GT(Bent(behind, "ArmR"), 5.f) << "posed once in view";
+    Animator::onlyInView = false;
 }
 
 }  // namespace
