@@ -207,6 +207,7 @@ bool SceneLoader::LoadObject(const Json& jin, const std::string& file, const std
     // A prefab's own children load with the prefab open (so that one which
     // holds itself is caught); the entry's added children load without.
     bool prefabOpen = false;
+    const Json* prefabChildren = nullptr;
     Json addedChildren;
     if (jin.contains("prefab")) {
         if (!jin["prefab"].is_string()) return Fail(file, pointer + "/prefab", "expected a file");
@@ -222,19 +223,25 @@ bool SceneLoader::LoadObject(const Json& jin, const std::string& file, const std
             cached = prefabs_.emplace(path, std::move(parsed)).first;
         }
         const Json& doc = cached->second;
-        Json base = doc;
+        const Json* root = &doc;
         if (doc.is_object() && doc.contains("objects")) {
             if (!doc["objects"].is_array() || doc["objects"].size() != 1)
                 return Fail(pf, "/objects", "a prefab holds exactly one root object");
-            base = doc["objects"][0];
+            root = &doc["objects"][0];
         }
-        if (!base.is_object()) return Fail(pf, "", "a prefab is one object entry");
-        if (base.contains("prefab") || base.contains("include"))
+        if (!root->is_object()) return Fail(pf, "", "a prefab is one object entry");
+        if (root->contains("prefab") || root->contains("include"))
             return Fail(pf, "", "a prefab's root is an object entry, not a prefab or include");
-        if (!CheckComponentList(base, pf, "") || !CheckComponentList(jin, file, pointer))
+        if (!CheckComponentList(*root, pf, "") || !CheckComponentList(jin, file, pointer))
             return false;
-        if (base.contains("children") && !base["children"].is_array())
+        if (root->contains("children") && !(*root)["children"].is_array())
             return Fail(pf, "/children", "expected an array of objects");
+        // The prefab's own children are read from the cached file in place;
+        // only the root's other keys are copied to take the entry's.
+        Json base = Json::object();
+        for (auto& [k, v] : root->items())
+            if (k != "children") base[k] = v;
+        if (root->contains("children")) prefabChildren = &(*root)["children"];
         // The entry's keys override the prefab's; components merge by type,
         // children add to the prefab's.
         for (auto& [k, v] : jin.items()) {
@@ -286,34 +293,34 @@ bool SceneLoader::LoadObject(const Json& jin, const std::string& file, const std
     if (!parent) made.push_back(g);
 
     for (auto& [k, v] : j.items()) {
-        const std::string at = srcPointer + "/" + Escape(k);
-        std::string err;
-        LoadContext tmp;
         if (k == "name" || k == "components" || k == "children") continue;
+        // The key's place, for a fault line only.
+        auto at = [&] { return srcPointer + "/" + Escape(k); };
+        std::string err;
         if (k == "tag") {
-            if (!v.is_string()) return Fail(srcFile, at, "expected a text");
+            if (!v.is_string()) return Fail(srcFile, at(), "expected a text");
             g->tag = v.get<std::string>();
         } else if (k == "layer") {
             int layer = -1;
             if (!reflect::JsonInteger(v, layer) || layer < 0 || layer > 31)
-                return Fail(srcFile, at, "expected a layer number 0..31");
+                return Fail(srcFile, at(), "expected a layer number 0..31");
             g->layer = layer;
         } else if (k == "active") {
-            if (!v.is_boolean()) return Fail(srcFile, at, "expected true or false");
+            if (!v.is_boolean()) return Fail(srcFile, at(), "expected true or false");
             g->SetActive(v.get<bool>());
         } else if (k == "position" || k == "scale") {
             Vector3 p;
-            if (!reflect::LoadFloats(v, &p[0], 3, 3, err)) return Fail(srcFile, at, err);
+            if (!reflect::LoadFloats(v, &p[0], 3, 3, err)) return Fail(srcFile, at(), err);
             if (k == "position")
                 g->transform().SetLocalPosition(p);
             else
                 g->transform().SetLocalScale(p);
         } else if (k == "rotation") {
             Vector3 e;
-            if (!reflect::LoadFloats(v, &e[0], 3, 3, err)) return Fail(srcFile, at, err);
+            if (!reflect::LoadFloats(v, &e[0], 3, 3, err)) return Fail(srcFile, at(), err);
             g->transform().SetLocalRotation(math::Euler(e));
         } else {
-            return Fail(srcFile, at, "unknown key '" + k + "' of an object entry");
+            return Fail(srcFile, at(), "unknown key '" + k + "' of an object entry");
         }
     }
     if (j.contains("components")) {
@@ -326,7 +333,10 @@ bool SceneLoader::LoadObject(const Json& jin, const std::string& file, const std
                 return false;
     }
     std::vector<GameObject*> unused;
-    if (j.contains("children") &&
+    if (prefabChildren &&
+        !LoadObjects(*prefabChildren, srcFile, srcPointer + "/children", g, unused, depth + 1))
+        return false;
+    if (!prefabOpen && j.contains("children") &&
         !LoadObjects(j["children"], srcFile, srcPointer + "/children", g, unused, depth + 1))
         return false;
     if (prefabOpen) {
