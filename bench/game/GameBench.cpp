@@ -5,6 +5,8 @@
 //                      window before any GL call: two layouts (input routing
 //                      and drawing), the scene's environment (sky, sun),
 //                      the draw list of every renderer and the cameras
+//   UiLayout           one layout of level 1's HUD in play, as every frame
+//                      runs it headless (and twice in the window)
 //   HeadlessFrame      one frame of the free ride with the autopilot
 //                      (counter: times real time on one core)
 //   PhysicsStep        one physics step of the game city with its walkers
@@ -93,6 +95,15 @@ void BM_UiRenderFrameWork(benchmark::State& state) {
     state.counters["instances"] = static_cast<double>(instances.size());
 }
 BENCHMARK(BM_UiRenderFrameWork)->Unit(benchmark::kMicrosecond);
+
+void BM_UiLayout(benchmark::State& state) {
+    Game game(false);
+    game.Play(5);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(game.ui->Layout().size());
+    state.counters["elements"] = static_cast<double>(game.ui->Layout().size());
+}
+BENCHMARK(BM_UiLayout)->Unit(benchmark::kMicrosecond);
 
 void BM_HeadlessFrame(benchmark::State& state) {
     auto game = std::make_unique<Game>(true);

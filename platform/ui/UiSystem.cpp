@@ -1,6 +1,9 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <typeinfo>
+#include <utility>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -27,9 +30,84 @@ struct Affine {
     Vector2 operator()(Vector2 p) const { return offset + scale * p; }
 };
 
+// The widget components of one object, found in one pass over its
+// components. The layout visits every shown UI object (twice a frame in the
+// window), and a dynamic_cast per component for each widget type was most
+// of its time; the type of each component class is worked out once.
+struct Widgets {
+    RectTransform* rect = nullptr;
+    Canvas* canvas = nullptr;
+    Panel* panel = nullptr;  // the first of each kind, as GetComponent finds it
+    Image* image = nullptr;
+    Text* text = nullptr;
+    Button* button = nullptr;
+    OnScreenStick* stick = nullptr;
+    OnScreenPedal* pedal = nullptr;
+};
+
+enum class WidgetKind : uint8_t { None, Rect, Canvas, Panel, Image, Text, Button, Stick, Pedal };
+
+WidgetKind KindOf(const Component& c) {
+    static std::vector<std::pair<const std::type_info*, WidgetKind>> known;
+    const std::type_info& type = typeid(c);
+    for (const auto& [t, kind] : known)
+        if (*t == type) return kind;
+    const WidgetKind kind = dynamic_cast<const RectTransform*>(&c)   ? WidgetKind::Rect
+                            : dynamic_cast<const Canvas*>(&c)        ? WidgetKind::Canvas
+                            : dynamic_cast<const Panel*>(&c)         ? WidgetKind::Panel
+                            : dynamic_cast<const Image*>(&c)         ? WidgetKind::Image
+                            : dynamic_cast<const Text*>(&c)          ? WidgetKind::Text
+                            : dynamic_cast<const Button*>(&c)        ? WidgetKind::Button
+                            : dynamic_cast<const OnScreenStick*>(&c) ? WidgetKind::Stick
+                            : dynamic_cast<const OnScreenPedal*>(&c) ? WidgetKind::Pedal
+                                                                     : WidgetKind::None;
+    known.push_back({&type, kind});
+    return kind;
+}
+
 template <class T>
-T* Enabled(GameObject* g) {
-    T* c = g->GetComponent<T>();
+void Keep(T*& slot, Component* c) {
+    if (!slot) slot = static_cast<T*>(c);
+}
+
+Widgets WidgetsOf(const GameObject* g) {
+    Widgets w;
+    for (const auto& owned : g->components()) {
+        Component* c = owned.get();
+        switch (KindOf(*c)) {
+            case WidgetKind::Rect:
+                Keep(w.rect, c);
+                break;
+            case WidgetKind::Canvas:
+                Keep(w.canvas, c);
+                break;
+            case WidgetKind::Panel:
+                Keep(w.panel, c);
+                break;
+            case WidgetKind::Image:
+                Keep(w.image, c);
+                break;
+            case WidgetKind::Text:
+                Keep(w.text, c);
+                break;
+            case WidgetKind::Button:
+                Keep(w.button, c);
+                break;
+            case WidgetKind::Stick:
+                Keep(w.stick, c);
+                break;
+            case WidgetKind::Pedal:
+                Keep(w.pedal, c);
+                break;
+            case WidgetKind::None:
+                break;
+        }
+    }
+    return w;
+}
+
+template <class T>
+T* IfEnabled(T* c) {
     return c && c->enabled() ? c : nullptr;
 }
 
@@ -39,7 +117,7 @@ struct LayoutPass {
     float canvasScale;  // window pixels per canvas unit
     float screenHeight;
 
-    void Add(GameObject* g, Vector2 min, Vector2 max, const Affine& t) {
+    void Add(GameObject* g, const Widgets& w, Vector2 min, Vector2 max, const Affine& t) {
         UiElement e;
         e.object = g;
         e.canvas = canvas;
@@ -50,12 +128,12 @@ struct LayoutPass {
         e.screen.max = {std::max(a.x, b.x) * canvasScale,
                         screenHeight - std::min(a.y, b.y) * canvasScale};
         e.pixelsPerUnit = canvasScale * std::fabs(t.scale.y);
-        e.panel = Enabled<Panel>(g);
-        e.image = Enabled<Image>(g);
-        e.text = Enabled<Text>(g);
-        e.button = Enabled<Button>(g);
-        e.stick = Enabled<OnScreenStick>(g);
-        e.pedal = Enabled<OnScreenPedal>(g);
+        e.panel = IfEnabled(w.panel);
+        e.image = IfEnabled(w.image);
+        e.text = IfEnabled(w.text);
+        e.button = IfEnabled(w.button);
+        e.stick = IfEnabled(w.stick);
+        e.pedal = IfEnabled(w.pedal);
         e.catchesPointer = (e.panel && e.panel->raycastTarget) ||
                            (e.image && e.image->raycastTarget) ||
                            (e.text && e.text->raycastTarget) || e.button || e.stick || e.pedal;
@@ -66,8 +144,9 @@ struct LayoutPass {
         for (Transform* ct : parent->transform().children()) {
             GameObject* c = ct->gameObject();
             if (!c->activeSelf() || c->destroyed()) continue;
+            const Widgets w = WidgetsOf(c);
             Vector2 min = pmin, max = pmax, pivot{0.5f, 0.5f};
-            if (auto* rt = c->GetComponent<RectTransform>()) {
+            if (RectTransform* rt = w.rect) {
                 rt->Place(pmin, pmax, min, max);
                 pivot = rt->pivot;
             }
@@ -78,7 +157,7 @@ struct LayoutPass {
             Affine child;
             child.scale = t.scale * s;
             child.offset = t.offset + t.scale * (q - s * q);
-            Add(c, min, max, child);
+            Add(c, w, min, max, child);
             Walk(c, min, max, child);
         }
     }
@@ -120,7 +199,7 @@ const std::vector<UiElement>& UiSystem::Layout() {
         const float scale = c->ScaleFor(screen);
         LayoutPass pass{layout_, c, scale, screen.y};
         const Vector2 size = screen / scale;
-        pass.Add(c->gameObject(), {0, 0}, size, Affine{});
+        pass.Add(c->gameObject(), WidgetsOf(c->gameObject()), {0, 0}, size, Affine{});
         pass.Walk(c->gameObject(), {0, 0}, size, Affine{});
     }
     return layout_;
@@ -144,10 +223,11 @@ Component* UiSystem::HandlerAt(Vector2 p) const {
     // The nearest handler at or above the hit object, as a click on a button's
     // label presses the button.
     for (GameObject* g = hit->object; g; g = g->parent()) {
-        if (auto* b = Enabled<Button>(g)) return b;
-        if (auto* s = Enabled<OnScreenStick>(g)) return s;
-        if (auto* d = Enabled<OnScreenPedal>(g)) return d;
-        if (g->GetComponent<Canvas>()) break;
+        const Widgets w = WidgetsOf(g);
+        if (auto* b = IfEnabled(w.button)) return b;
+        if (auto* s = IfEnabled(w.stick)) return s;
+        if (auto* d = IfEnabled(w.pedal)) return d;
+        if (w.canvas) break;
     }
     return nullptr;
 }
