@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/FastJson.h"
 #include "platform/engine/World.h"
 #include "platform/services/DevLog.h"
 
@@ -117,6 +118,9 @@ bool SceneLoader::ParseText(const std::string& text, Json& out, const std::strin
     if (const size_t at = TooDeepAt(text, kMaxJsonDepth))
         return Fail(shownName, "byte " + std::to_string(at),
                     "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    // The game's own files take the quick reader; whatever it declines the
+    // library parses (and places the fault of).
+    if (FastParseJson(text, out)) return true;
     Json doc;
     DomBuilder builder(doc);
     if (!Json::sax_parse(text, &builder) || builder.is_errored())
