@@ -319,7 +319,7 @@ void PhysicsWorld::UpdateFilter(PhysicsProxy* p) {
 }
 
 void PhysicsWorld::ReAddToBullet(PhysicsProxy* p) {
-    if (p->kind == ProxyKind::Static) ++staticRevision_;
+    if (p->kind == ProxyKind::Static) StaticChanged();
     int group = 0;
     switch (p->kind) {
         case ProxyKind::Static:
@@ -454,7 +454,7 @@ void PhysicsWorld::RebuildBody(PhysicsProxy* p) {
 }
 
 void PhysicsWorld::RemoveProxy(PhysicsProxy* p, bool deliver) {
-    if (p->kind == ProxyKind::Static) ++staticRevision_;
+    if (p->kind == ProxyKind::Static) StaticChanged();
     EndPairsOf(p, deliver);
     if (p->rb && p->rb->isInWorld()) bt_->world.removeRigidBody(p->rb.get());
     auto it = std::find_if(proxies_.begin(), proxies_.end(),
@@ -463,7 +463,7 @@ void PhysicsWorld::RemoveProxy(PhysicsProxy* p, bool deliver) {
 }
 
 void PhysicsWorld::PushPose(PhysicsProxy* p, bool teleport) {
-    if (p->kind == ProxyKind::Static) ++staticRevision_;
+    if (p->kind == ProxyKind::Static) StaticChanged();
     const Transform& t = p->object->transform();
     btTransform pose;
     if (p->isBody())

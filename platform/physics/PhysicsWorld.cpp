@@ -19,10 +19,18 @@ std::vector<std::pair<const World*, PhysicsWorld*>>& Registry() {
     return r;
 }
 
+// Static revisions are drawn from one count for the whole process.
+std::uint64_t gLastStaticRevision = 0;
+
 }  // namespace
+
+void PhysicsWorld::StaticChanged() {
+    staticRevision_ = ++gLastStaticRevision;
+}
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), bt_(std::make_unique<PhysicsBullet>()) {
     assert(!Of(&world) && "a World has one PhysicsWorld");
+    StaticChanged();
     ResetBullet();
     Registry().emplace_back(&world, this);
     world_.AddSystem(this);
@@ -83,7 +91,7 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
 }
 
 void PhysicsWorld::ForgetAll() {
-    ++staticRevision_;
+    StaticChanged();
     pairs_.clear();
     for (auto* a : agents_)
         if (a) a->world_ = nullptr;
@@ -119,7 +127,7 @@ void PhysicsWorld::SceneUnloaded() {
         const btVector3 g = bt_->world.getGravity();
         // The old world's pools go before the new world's are made, so two
         // are never held at once.
-        ++staticRevision_;
+        StaticChanged();
         bt_.reset();
         bt_ = std::make_unique<PhysicsBullet>();
         ResetBullet();

@@ -155,7 +155,8 @@ class PhysicsWorld : public EngineSystem {
     void StaticSolidsIn(const Vector3& min, const Vector3& max,
                         std::vector<StaticSolid>& out) const;
     // Changes whenever static solid geometry joins or leaves Bullet, moves or
-    // changes shape; what StaticSolidsIn gave holds until then.
+    // changes shape; what StaticSolidsIn gave holds until then. No two
+    // physics worlds of a process ever share a value.
     std::uint64_t staticRevision() const { return staticRevision_; }
 
   private:
@@ -183,6 +184,7 @@ class PhysicsWorld : public EngineSystem {
     void SyncPoses();
     void UpdateCarriers(GameObject* root);
     void ResetBullet();
+    void StaticChanged();
 
     World& world_;
     std::unique_ptr<PhysicsBullet> bt_;

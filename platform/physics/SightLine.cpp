@@ -67,12 +67,13 @@ bool SightLine::Cast(const Vector3& origin, const Vector3& direction, RaycastHit
     now_.clear();
     Look(*world, glm::min(origin, end) - Vector3(kReach), glm::max(origin, end) + Vector3(kReach),
          now_);
-    const bool same = world == world_ && origin == origin_ && direction == direction_ &&
-                      maxDistance == maxDistance_ && layerMask == layerMask_ &&
-                      hitTriggers == hitTriggers_ && now_ == seen_;
+    const bool same = world == world_ && world->staticRevision() == worldRevision_ &&
+                      origin == origin_ && direction == direction_ && maxDistance == maxDistance_ &&
+                      layerMask == layerMask_ && hitTriggers == hitTriggers_ && now_ == seen_;
     if (!same) {
         ++asked_;
         world_ = world;
+        worldRevision_ = world->staticRevision();
         origin_ = origin;
         direction_ = direction;
         maxDistance_ = maxDistance;

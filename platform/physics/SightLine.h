@@ -41,6 +41,7 @@ class SightLine {
               std::vector<Seen>& out) const;
 
     const PhysicsWorld* world_ = nullptr;
+    std::uint64_t worldRevision_ = 0;  // tells worlds apart, and new scenes
     Vector3 origin_{0, 0, 0}, direction_{0, 0, 0};
     float maxDistance_ = -1;
     int layerMask_ = 0;

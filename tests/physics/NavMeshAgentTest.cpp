@@ -178,5 +178,29 @@ TEST_F(Agents, AgentWithABodyCarriesItIntoZones) {
     EXPECT_NEAR(a->transform().position().z, 10.f, 0.01f) << "its own collider is no obstacle";
 }
 
+TEST(AgentWorlds, AnAgentStandsOnTheGroundOfEachNewPhysicsWorld) {
+    // A physics world made again for the same scene (at the same place in
+    // memory, likely) holds nothing of the old one's: the agent gathers the
+    // ground anew and finds it where it now is.
+    Time::Reset();
+    RegisterEngineTypes();
+    RegisterPhysicsTypes();
+    World world;
+    GameObject* ground = world.CreateObject("Ground");
+    ground->SetActive(false);
+    ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
+    ground->transform().SetPosition({0, -0.5f, 0});
+    ground->SetActive(true);
+    NavMeshAgent* a = world.CreateObject("Walker")->AddComponent<NavMeshAgent>();
+    a->SetDestination({0, 0, 10});
+    for (float top : {0.f, -1.f, -2.f}) {
+        ground->transform().SetPosition({0, top - 0.5f, 0});
+        auto physics = std::make_unique<PhysicsWorld>(world);
+        for (int i = 0; i < 5; ++i)
+            world.Frame(0.02f);
+        EXPECT_EQ(a->transform().position().y, top);
+    }
+}
+
 }  // namespace
 }  // namespace cd::test
