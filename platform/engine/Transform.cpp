@@ -8,6 +8,7 @@ namespace cd {
 
 void Transform::Touch() {
     ++version_;
+    ++changes_;
     for (auto* c : children_)
         c->Touch();
 }

@@ -76,6 +76,9 @@ class Transform {
     bool IsChildOf(const Transform* other) const;
 
     unsigned version() const { return version_; }
+    // Grows with every change of any transform (all worlds): mirrors that
+    // find it unchanged since they last looked need not look at each one.
+    static unsigned long long changes() { return changes_; }
 
   private:
     friend class GameObject;
@@ -97,6 +100,7 @@ class Transform {
     mutable Quaternion worldRotation_{1, 0, 0, 0};
     mutable unsigned matrixVersion_ = 0, inverseVersion_ = 0, rotationVersion_ = 0;
     mutable bool matrixKnown_ = false, inverseKnown_ = false, rotationKnown_ = false;
+    static inline unsigned long long changes_ = 0;
 };
 
 }  // namespace cd

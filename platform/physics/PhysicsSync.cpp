@@ -568,10 +568,15 @@ bool PhysicsWorld::Teleport(GameObject* object, const Vector3& position,
 }
 
 void PhysicsWorld::SyncPoses() {
+    // Queries come many to a frame: when no transform changed since the
+    // last look, every proxy is where its transform is.
+    const unsigned long long changes = Transform::changes();
+    if (changes == syncedChanges_) return;
     for (auto& up : proxies_) {
         PhysicsProxy* p = up.get();
         if (p->object->transform().version() != p->version) PushPose(p, true);
     }
+    syncedChanges_ = changes;
 }
 
 void PhysicsWorld::SyncIn(PhysicsProxy* p) {

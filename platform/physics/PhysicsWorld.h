@@ -192,6 +192,8 @@ class PhysicsWorld : public EngineSystem {
     std::vector<NavMeshAgent*> agents_;
     std::unordered_map<std::uint64_t, std::unique_ptr<PairState>> pairs_;
     std::uint32_t nextId_ = 1;
+    // Transform::changes() when SyncPoses last found every proxy in place.
+    unsigned long long syncedChanges_ = ~0ull;
     long long steps_ = 0;
     std::uint64_t staticRevision_ = 0;
     bool attached_ = true;

@@ -99,6 +99,28 @@ TEST_F(Raycast, MovedStaticObjectIsSeenBeforeTheNextStep) {
     EXPECT_NEAR(hit->distance, 18.f, 1e-3f);
 }
 
+TEST_F(Raycast, EachQueryOfAFrameSeesTheMovesBeforeIt) {
+    GameObject* door = Box("Door", {0, 0, 5}, {4, 4, 1});
+    GameObject* holder = Object("Holder", {0, 0, 0});
+    Box("Gate", {0, 0, 30}, {4, 4, 1}, false, holder);
+    for (float z : {12.f, 12.f, 7.f}) {  // a repeated query with nothing moved in between
+        door->transform().SetPosition({0, 0, z});
+        auto hit = Physics::Raycast({0, 0, 0}, {0, 0, 1});
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->distance, z - 0.5f, 1e-3f);
+        hit = Physics::Raycast({0, 0, 0}, {0, 0, 1});
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->distance, z - 0.5f, 1e-3f);
+    }
+    // Moving a parent moves what hangs below it.
+    door->SetActive(false);
+    holder->transform().SetPosition({0, 0, -10});
+    auto hit = Physics::Raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject->name, "Gate");
+    EXPECT_NEAR(hit->distance, 19.5f, 1e-3f);
+}
+
 TEST_F(Raycast, NoPhysicsWorldFindsNothing) {
     World other;  // current now, and without physics
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
