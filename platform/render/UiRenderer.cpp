@@ -2,9 +2,11 @@
 
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <numbers>
 
@@ -69,11 +71,10 @@ UiRenderer::Fonts UiRenderer::BakeFonts(const std::string& fontPath) {
         fonts.regular.push_back({13, atlas.AddFontDefault(&cfg)});
     }
     if (fonts.bold.empty()) fonts.bold = fonts.regular;
-    // The rasterising and the RGBA copy the OpenGL back end uploads: the
-    // slow part, done here rather than in the first frame.
+    // The rasterising, the slow part, done here rather than in the first frame.
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
-    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
     // The faces' glyphs are built: the font files read for them (a copy per
     // face, 6.6 MB for DejaVu) are not needed again.
     atlas.ClearInputData();
@@ -134,15 +135,45 @@ void UiRenderer::ProcessEvent(const SDL_Event& event) {
     ImGui_ImplSDL2_ProcessEvent(&event);
 }
 
+// The OpenGL back end uploads the atlas as RGBA (8 MB for the faces baked,
+// and as much again to convert it). The glyphs only need their coverage: the
+// back end is handed a one-pixel stand-in, and its texture then takes the
+// atlas's one channel, read as white with that coverage as alpha, which is
+// exactly what the RGBA form holds.
+void UiRenderer::UploadAtlas() {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    unsigned char* coverage = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsAlpha8(&coverage, &width, &height);
+    static unsigned int white = 0xffffffffu;
+    atlas.TexPixelsRGBA32 = &white;
+    atlas.TexWidth = atlas.TexHeight = 1;
+    ImGui_ImplOpenGL3_NewFrame();  // makes its shaders and the stand-in texture
+    atlas.TexPixelsRGBA32 = nullptr;
+    atlas.TexWidth = width;
+    atlas.TexHeight = height;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(atlas.TexID)));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    atlas.ClearTexData();  // on the GPU now
+}
+
 void UiRenderer::BeginFrame() {
     if (!context_ || inFrame_) return;
     ImGui::SetCurrentContext(context_);
-    ImGui_ImplOpenGL3_NewFrame();
     if (!texDataFreed_) {
-        // The back end has uploaded the atlas: its CPU copies (10 MB for the
-        // faces baked) are no longer needed.
-        ImGui::GetIO().Fonts->ClearTexData();
+        UploadAtlas();
         texDataFreed_ = true;
+    } else {
+        ImGui_ImplOpenGL3_NewFrame();
     }
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();

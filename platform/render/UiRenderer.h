@@ -123,6 +123,8 @@ class UiRenderer {
     ImDrawList* drawList() const;
 
   private:
+    void UploadAtlas();
+
     ImGuiContext* context_ = nullptr;
     std::unique_ptr<ImFontAtlas> atlas_;  // outlives the context that uses it
     bool inFrame_ = false;
