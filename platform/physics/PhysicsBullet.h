@@ -131,6 +131,9 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
     void updateAabbs() override;
     // Recomputes an object's bounds and remembers what they came from.
     void RefreshBounds(btCollisionObject* o);
+    void FatBounds(btCollisionObject* o);
+    static constexpr float kFatLeaf = 0.3f;  // metres
+    bool fatLeaves = true;
     // Off: every object's bounds are recomputed, as Bullet does (for tests).
     bool settledBounds = true;
 };

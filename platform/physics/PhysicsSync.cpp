@@ -669,8 +669,81 @@ void StagePrepend(btDbvtProxy* item, btDbvtProxy*& list) {
 
 }  // namespace
 
+namespace {
+
+// What the broadphase does when a leaf's bounds reach past its volume: the
+// pairs of the moved leaf with both trees.
+struct LeafCollider : btDbvt::ICollide {
+    btDbvtBroadphase* bp;
+    btDbvtNode* leaf;
+    void Process(const btDbvtNode* na, const btDbvtNode* nb) override {
+        if (na == nb) return;
+        auto* pa = static_cast<btDbvtProxy*>(na->data);
+        auto* pb = static_cast<btDbvtProxy*>(nb->data);
+        if (pa > pb) std::swap(pa, pb);
+        bp->m_paircache->addOverlappingPair(pa, pb);
+        ++bp->m_newpairs;
+    }
+    void Process(const btDbvtNode* n) override { Process(n, leaf); }
+};
+
+}  // namespace
+
+// Walkers, their zones and carried triggers move a little every step. Their
+// broadphase leaves are made kFatLeaf wider on each side when they are
+// moved, so a walker's leaf is rebuilt (and tested against both trees) every
+// ten steps or so instead of every other step; the pairs it finds are
+// settled by the near phase as before.
+void DynamicsWorld::FatBounds(btCollisionObject* o) {
+    auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+    if (!proxy) return;
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    auto* bp = static_cast<btDbvtBroadphase*>(getBroadphase());
+    btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+    const btVector3 fat(kFatLeaf, kFatLeaf, kFatLeaf);
+    bool moved = false;
+    if (proxy->stage == btDbvtBroadphase::STAGECOUNT) {
+        bp->m_sets[1].remove(proxy->leaf);
+        bounds.Expand(fat);
+        proxy->leaf = bp->m_sets[0].insert(bounds, proxy);
+        moved = true;
+    } else {
+        ++bp->m_updates_call;
+        if (!proxy->leaf->volume.Contain(bounds)) {
+            bounds.Expand(fat);
+            bp->m_sets[0].update(proxy->leaf, bounds);
+            ++bp->m_updates_done;
+            moved = true;
+        }
+    }
+    StageRemove(proxy, bp->m_stageRoots[proxy->stage]);
+    proxy->m_aabbMin = lo;
+    proxy->m_aabbMax = hi;
+    proxy->stage = bp->m_stageCurrent;
+    StagePrepend(proxy, bp->m_stageRoots[bp->m_stageCurrent]);
+    if (moved) {
+        bp->m_needcleanup = true;
+        if (!bp->m_deferedcollide) {
+            LeafCollider collider;
+            collider.bp = bp;
+            collider.leaf = proxy->leaf;
+            bp->m_sets[1].collideTTpersistentStack(bp->m_sets[1].m_root, proxy->leaf, collider);
+            bp->m_sets[0].collideTTpersistentStack(bp->m_sets[0].m_root, proxy->leaf, collider);
+        }
+    }
+}
+
 void DynamicsWorld::RefreshBounds(btCollisionObject* o) {
-    updateSingleAabb(o);
+    const PhysicsProxy* q = ProxyOf(o);
+    if (fatLeaves && q && (q->isKinematicLike() || q->kind == ProxyKind::Trigger))
+        FatBounds(o);
+    else
+        updateSingleAabb(o);
     if (PhysicsProxy* p = ProxyOf(o)) {
         p->boundsPose = o->getWorldTransform();
         p->boundsShape = o->getCollisionShape();

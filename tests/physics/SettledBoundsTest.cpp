@@ -3,7 +3,8 @@
 // as its own refresh does: the same poses and velocities to the bit, the same
 // broadphase pairs in the same order, the same stage lists, the same
 // callbacks, through walkers, a rolling ball, a moved block and a zone that
-// leaves and comes back.
+// leaves and comes back. Wider leaves for what moves by its transform change
+// the broadphase's pairs but no pose, velocity or callback.
 #include <btBulletDynamicsCommon.h>
 
 #include <sstream>
@@ -24,7 +25,7 @@ std::string Bits(const btTransform& t, const btVector3& v) {
 }
 
 // Everything of the Bullet world that a later step depends on.
-std::string Snapshot(PhysicsWorld& physics) {
+std::string Snapshot(PhysicsWorld& physics, bool broadphase) {
     auto* world = static_cast<DynamicsWorld*>(physics.bulletWorld());
     auto* bp = static_cast<btDbvtBroadphase*>(world->getBroadphase());
     std::ostringstream out;
@@ -33,6 +34,7 @@ std::string Snapshot(PhysicsWorld& physics) {
         const btRigidBody* rb = btRigidBody::upcast(objects[i]);
         out << Bits(objects[i]->getWorldTransform(), rb ? rb->getLinearVelocity() : btVector3());
     }
+    if (!broadphase) return out.str();
     const auto& pairs = bp->getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i)
         out << pairs[i].m_pProxy0->m_uniqueId << '-' << pairs[i].m_pProxy1->m_uniqueId << ' ';
@@ -49,8 +51,12 @@ std::string Snapshot(PhysicsWorld& physics) {
 struct Scene : PhysicsFixture {
     void TestBody() override {}
     // The snapshot after every step; `calls` gets the zones' callbacks.
-    std::string Run(bool settled, std::string& calls) {
-        static_cast<DynamicsWorld*>(physics.bulletWorld())->settledBounds = settled;
+    // `fat`: wider leaves for what moves by its transform; `broadphase`: the
+    // snapshot holds the pairs and stage lists too.
+    std::string Run(bool settled, std::string& calls, bool fat = true, bool broadphase = true) {
+        auto* world = static_cast<DynamicsWorld*>(physics.bulletWorld());
+        world->settledBounds = settled;
+        world->fatLeaves = fat;
         Ground();
         GameObject* block = nullptr;
         for (int i = 0; i < 4; ++i)
@@ -76,7 +82,7 @@ struct Scene : PhysicsFixture {
             if (step == 120) zones[1]->SetActive(false);
             if (step == 150) zones[1]->SetActive(true);
             Steps(1);
-            trace += Snapshot(physics);
+            trace += Snapshot(physics, broadphase);
         }
         for (auto* z : zones)
             calls += ProbeOf(z).sequence + "/";
@@ -98,6 +104,21 @@ TEST(SettledBounds, BulletEndsBitForBitAsWithItsOwnRefresh) {
     EXPECT_NE(callsWith.find('X'), std::string::npos) << callsWith;
     EXPECT_EQ(callsWith, callsStock);
     EXPECT_TRUE(withShortcut == stock);
+}
+
+TEST(SettledBounds, WiderLeavesForWalkersAndZonesChangeNoPoseOrCallback) {
+    std::string wide, narrow, callsWide, callsNarrow;
+    {
+        Scene scene;
+        wide = scene.Run(true, callsWide, true, false);
+    }
+    {
+        Scene scene;
+        narrow = scene.Run(true, callsNarrow, false, false);
+    }
+    EXPECT_NE(callsWide.find('E'), std::string::npos) << callsWide;
+    EXPECT_EQ(callsWide, callsNarrow);
+    EXPECT_TRUE(wide == narrow);
 }
 
 }  // namespace
