@@ -27,6 +27,18 @@ void Component::LateUpdate() {
 void Component::OnGUI() {
     FoundIdle(World::kOnGUIList);
 }
+void Component::OnTriggerEnter(Collider&) {
+    deaf_ |= 1u << kTriggerEnter;
+}
+void Component::OnTriggerStay(Collider&) {
+    deaf_ |= 1u << kTriggerStay;
+}
+void Component::OnTriggerExit(Collider&) {
+    deaf_ |= 1u << kTriggerExit;
+}
+void Component::OnCollisionEnter(Collision&) {
+    deaf_ |= 1u << kCollisionEnter;
+}
 
 Transform& Component::transform() const {
     return gameObject_->transform();

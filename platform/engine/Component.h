@@ -79,10 +79,17 @@ class Component : public Object {
     // ends (also when either side is deactivated or destroyed). Objects may
     // be activated, deactivated or destroyed here; the pair lists are not
     // walked while they change.
-    virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
-    virtual void OnTriggerExit(Collider&) {}
-    virtual void OnCollisionEnter(Collision&) {}
+    // Physics stops calling the ones a component's class leaves empty, as
+    // the world does with the per-frame ones.
+    virtual void OnTriggerEnter(Collider&);
+    virtual void OnTriggerStay(Collider&);
+    virtual void OnTriggerExit(Collider&);
+    virtual void OnCollisionEnter(Collision&);
+
+    // The contact callbacks, in the order above.
+    enum ContactCall : std::uint8_t { kTriggerEnter, kTriggerStay, kTriggerExit, kCollisionEnter };
+    // False once the call was found empty for this component's class.
+    bool Hears(ContactCall call) const { return !(deaf_ >> call & 1u); }
 
   private:
     friend class GameObject;
@@ -97,6 +104,7 @@ class Component : public Object {
     // World::CallbackList.
     std::array<int, 5> listIndex_{-1, -1, -1, -1, -1};
     std::uint8_t idle_ = 0;  // per-frame callbacks found empty, one bit per list
+    std::uint8_t deaf_ = 0;  // contact callbacks found empty, one bit per ContactCall
     void FoundIdle(int list);
 };
 

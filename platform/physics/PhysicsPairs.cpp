@@ -311,13 +311,19 @@ void PhysicsWorld::DeliverOne(const Event& e) {
             hit.relativeVelocity = e.velocity[s] - e.velocity[o];
             hit.impulse = e.impulse;
         }
+        const Component::ContactCall call = e.kind == Event::Kind::Enter  ? Component::kTriggerEnter
+                                            : e.kind == Event::Kind::Stay ? Component::kTriggerStay
+                                            : e.kind == Event::Kind::Exit
+                                                ? Component::kTriggerExit
+                                                : Component::kCollisionEnter;
         for (auto& target : targets) {
             GameObject* g = target.get();
             if (!g || !g->activeInHierarchy()) continue;
+            // Those that listen, held by reference: a callback may destroy
+            // the others or this object.
             std::vector<Ref<Component>> comps;
-            comps.reserve(g->components().size());
             for (auto& c : g->components())
-                comps.emplace_back(c.get());
+                if (c->Hears(call)) comps.emplace_back(c.get());
             for (auto& rc : comps) {
                 Component* c = rc.get();
                 Collider* other = e.collider[o].get();

@@ -17,6 +17,32 @@ void CallTeleport(GameObject* g, const Vector3& p) {
     Physics::Teleport(g, p, g->transform().rotation());
 }
 
+// Hears only the steps an overlap lasts, and only the zone it is told of.
+struct StayCounter : Component {
+    int stays = 0;
+    void OnTriggerStay(Collider& other) override { stays += other.gameObject()->name == "Zone"; }
+};
+
+TEST_F(PhysicsFixture, ComponentsGetTheContactCallsTheirClassHearsWhateverTheOthersDo) {
+    GameObject* zone = Zone("Zone", {0, 0, 0}, {4, 4, 4});
+    GameObject* ball = Ball("Ball", {20, 0, 0});
+    auto* early = ball->AddComponent<StayCounter>();  // before the probe, and after it:
+    Steps(1);
+    ball->transform().SetPosition({0.5f, 0, 0});
+    Steps(4);
+    auto* late = ball->AddComponent<StayCounter>();
+    Steps(2);
+    ball->transform().SetPosition({20, 0, 0});
+    Steps(2);
+    EXPECT_EQ(ProbeOf(ball).sequence, "ESSSSSX");
+    EXPECT_EQ(ProbeOf(zone).sequence, "ESSSSSX");
+    EXPECT_EQ(early->stays, 5);
+    EXPECT_EQ(late->stays, 2);
+    EXPECT_TRUE(early->Hears(Component::kTriggerStay));
+    EXPECT_FALSE(early->Hears(Component::kTriggerEnter));
+    EXPECT_FALSE(early->Hears(Component::kTriggerExit));
+}
+
 class TriggerTest : public PhysicsFixture, public ::testing::WithParamInterface<Teleporter> {};
 
 TEST_P(TriggerTest, TeleportedBodyEntersAtNextStepStaysEachStepAndExitsOnLeaving) {
