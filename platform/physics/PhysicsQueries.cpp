@@ -1,6 +1,9 @@
+#include <BulletCollision/NarrowPhaseCollision/btConvexCast.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
@@ -112,13 +115,143 @@ std::optional<PhysicsWorld::SweepHit> Sweep(btCollisionWorld& world, const btCon
     return h;
 }
 
+// Bullet's ray test of one convex shape, as btCollisionWorld::rayTestSingle
+// does it with its default sub-simplex cast: a point cast from `from` to `to`
+// against the shape standing at `pose`, the same operations in the same
+// order, so fraction and normal are Bullet's to the bit. Two things are
+// cheaper. The point's support is the origin, so its shape is never asked.
+// And the cast often reaches a state no further step changes (no advance,
+// no new vertex, nothing left for the simplex to update) and would then
+// repeat it until its iteration limit; it stops there instead, with what
+// the remaining steps would have left. True with `fraction` and the unit
+// world normal when the ray enters the shape.
+bool PointCast(const btConvexShape& shape, const btTransform& pose, const btVector3& from,
+               const btVector3& to, btScalar& fraction, btVector3& normal) {
+    const bool box = shape.getShapeType() == BOX_SHAPE_PROXYTYPE;
+    const auto support = [&](const btVector3& dir) {
+        return box ? static_cast<const btBoxShape&>(shape).btBoxShape::localGetSupportingVertex(dir)
+                   : shape.localGetSupportingVertex(dir);
+    };
+    btTransform fromA, toA;
+    fromA.setIdentity();
+    fromA.setOrigin(from);
+    toA.setIdentity();
+    toA.setOrigin(to);
+    const btTransform& fromB = pose;
+    const btTransform& toB = pose;
+    const btVector3 zero(0, 0, 0);
+
+    const btConvexCast::CastResult defaults;
+    btVoronoiSimplexSolver simplex;
+    simplex.reset();
+    const btVector3 linVelA = toA.getOrigin() - fromA.getOrigin();
+    const btVector3 linVelB = toB.getOrigin() - fromB.getOrigin();
+    btScalar lambda = 0;
+    btTransform interpA = fromA, interpB = fromB;
+    const btVector3 r = linVelA - linVelB;
+    btVector3 supA = interpA(zero);
+    btVector3 supB = fromB(support(r * fromB.getBasis()));
+    btVector3 v = supA - supB;
+    int maxIter = defaults.m_subSimplexCastMaxIterations;
+    btVector3 n(0, 0, 0);
+    btScalar dist2 = v.length2();
+    const btScalar epsilon = defaults.m_subSimplexCastEpsilon;
+    const auto same = [](const btVector3& a, const btVector3& b) {
+        return std::memcmp(&a, &b, 3 * sizeof(btScalar)) == 0;
+    };
+    while (dist2 > epsilon && maxIter--) {
+        const btScalar lambda0 = lambda;
+        const btVector3 v0 = v, n0 = n, originA0 = interpA.getOrigin(),
+                        originB0 = interpB.getOrigin();
+        supA = interpA(zero);
+        supB = interpB(support(v * interpB.getBasis()));
+        btVector3 w = supA - supB;
+        const btScalar VdotW = v.dot(w);
+        if (lambda > btScalar(1.0)) return false;
+        if (VdotW > btScalar(0.)) {
+            const btScalar VdotR = v.dot(r);
+            if (VdotR >= -(SIMD_EPSILON * SIMD_EPSILON)) return false;
+            lambda = lambda - VdotW / VdotR;
+            interpA.getOrigin().setInterpolate3(fromA.getOrigin(), toA.getOrigin(), lambda);
+            interpB.getOrigin().setInterpolate3(fromB.getOrigin(), toB.getOrigin(), lambda);
+            w = supA - supB;
+            n = v;
+        }
+        const bool added = !simplex.inSimplex(w);
+        if (added) simplex.addVertex(w, supA, supB);
+        const bool pending = simplex.m_needsUpdate;
+        if (simplex.closest(v))
+            dist2 = v.length2();
+        else
+            dist2 = btScalar(0.);
+        // Nothing this step read has changed: every further step is this one.
+        if (!added && !pending && dist2 > epsilon &&
+            std::memcmp(&lambda, &lambda0, sizeof lambda) == 0 && same(v, v0) && same(n, n0) &&
+            same(interpA.getOrigin(), originA0) && same(interpB.getOrigin(), originB0))
+            break;
+    }
+    btVector3 castNormal = n.length2() >= (SIMD_EPSILON * SIMD_EPSILON) ? n.normalized() : zero;
+    if (castNormal.dot(r) >= -defaults.m_allowedPenetration) return false;
+    // rayTestSingleInternal: hits need a normal, which it turns by the ray's
+    // (identity) basis and normalizes again.
+    if (!(castNormal.length2() > btScalar(0.0001))) return false;
+    normal = fromA.getBasis() * castNormal;
+    normal.normalize();
+    fraction = lambda;
+    return true;
+}
+
+// The broadphase walk of btCollisionWorld::rayTest (the same candidates in
+// the same order), with convex shapes tested by PointCast; compounds and
+// anything else go to Bullet's own test.
+struct SolidRay : btBroadphaseRayCallback {
+    SolidRay(const btVector3& from, const btVector3& to, RayFilter& cb)
+        : from(from), to(to), cb(cb) {
+        fromT.setIdentity();
+        fromT.setOrigin(from);
+        toT.setIdentity();
+        toT.setOrigin(to);
+        btVector3 dir = to - from;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (cb.m_closestHitFraction == btScalar(0.f)) return false;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!cb.needsCollision(o->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (!shape->isConvex()) {
+            btCollisionWorld::rayTestSingle(fromT, toT, o, shape, o->getWorldTransform(), cb);
+            return true;
+        }
+        btScalar fraction;
+        btVector3 normal;
+        if (PointCast(*static_cast<const btConvexShape*>(shape), o->getWorldTransform(), from, to,
+                      fraction, normal) &&
+            fraction < cb.m_closestHitFraction) {
+            btCollisionWorld::LocalRayResult r(o, nullptr, normal, fraction);
+            cb.addSingleResult(r, true);
+        }
+        return true;
+    }
+    btVector3 from, to;
+    btTransform fromT, toT;
+    RayFilter& cb;
+};
+
 // Casts a ray from `from` to `to` through `world`; the filter decides what
 // may be hit. The closest hit as a SweepHit, or nothing.
 std::optional<PhysicsWorld::SweepHit> CastRay(btCollisionWorld& world, const Vector3& from,
                                               const Vector3& to, RayFilter& cb) {
     cb.from = ToBt(from);
     cb.to = ToBt(to);
-    world.rayTest(cb.from, cb.to, cb);
+    SolidRay ray(cb.from, cb.to, cb);
+    world.getBroadphase()->rayTest(cb.from, cb.to, ray);
     if (!cb.hasHit() || !cb.collider) return std::nullopt;
     PhysicsWorld::SweepHit h;
     h.fraction = cb.m_closestHitFraction;
