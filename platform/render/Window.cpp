@@ -310,23 +310,12 @@ void Window::Present() {
     limiter_.Wait();
 }
 
-void Window::PresentShade(const glm::vec3& top, const glm::vec3& bottom) {
+void Window::PresentColour(const glm::vec3& colour) {
     SDL_GL_MakeCurrent(window_, context_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableWidth_, drawableHeight_);
-    glEnable(GL_SCISSOR_TEST);
-    // Bands of about 8 pixels: a step of under one colour level between them.
-    const int bands = std::max(1, drawableHeight_ / 8);
-    for (int i = 0; i < bands; ++i) {
-        const int y0 = drawableHeight_ * i / bands, y1 = drawableHeight_ * (i + 1) / bands;
-        // GL rows count from the bottom; band 0 is the top of the window.
-        const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(bands);
-        const glm::vec3 c = top + (bottom - top) * t;
-        glScissor(0, drawableHeight_ - y1, drawableWidth_, y1 - y0);
-        glClearColor(c.x, c.y, c.z, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    glDisable(GL_SCISSOR_TEST);
+    glClearColor(colour.x, colour.y, colour.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(window_);
 }
 

@@ -70,10 +70,11 @@ class Window {
     void BeginDraw(const RenderEnvironment& environment);
     void EndDraw();
     void Present();
-    // Presents a frame of horizontal bands shading from `top` to `bottom`
-    // (sRGB), made of clears alone: no shader to compile, so it is the
-    // quickest picture the window can show (the first one, at start).
-    void PresentShade(const glm::vec3& top, const glm::vec3& bottom);
+    // Presents a frame of one colour (sRGB): one clear, no shader to compile,
+    // so it is the quickest picture the window can show (the first one, at
+    // start). A shade of bands made of scissored clears took 13 ms more on
+    // a software renderer.
+    void PresentColour(const glm::vec3& colour);
     // While the main thread is blocked (a blocking download): answers the
     // desktop's events so the window is not taken for hung, and notes a close
     // request; input is dropped, nothing is drawn, and the last presented

@@ -22,12 +22,13 @@ std::unique_ptr<GameView> GameView::Open(World& world, const GameViewOptions& op
         def.width = options.width;
         def.height = options.height;
         def.fullscreen = options.fullscreen;
-        // The sky at once, then the launch card over it (its fonts' first
-        // drawing takes a few tens of milliseconds on a software renderer).
+        // The sky's colour at once (midway between its top and horizon),
+        // then the launch card on the shaded sky (its fonts' first drawing
+        // takes a few tens of milliseconds on a software renderer).
         double skyMs = -1;
         def.firstFrame = [&options, &skyMs, v = v.get()](Window& w) {
             const RenderEnvironment sky;
-            w.PresentShade(sky.skyTop, sky.skyHorizon);
+            w.PresentColour((sky.skyTop + sky.skyHorizon) * 0.5f);
             skyMs = MsSinceExec();
             DrawLaunchCard(w, options);
             w.Present();
