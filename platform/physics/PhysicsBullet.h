@@ -11,6 +11,7 @@
 //                       proxies and their Bullet bodies, poses in and out
 //   PhysicsPairs.cpp    the near phase's trigger overlaps, pairs from one
 //                       step to the next, and their callbacks
+//   ConvexGap.cpp       how far apart two convex parts are, for those overlaps
 //   PhysicsQueries.cpp  rays, sweeps and the character's penetration push
 //   PhysicsStatic.cpp   the static solids near a place, for walkers
 //   SightLine.cpp       a ray cast again only when what lies on it changed
@@ -23,6 +24,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ConvexGap.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace cd {
@@ -116,6 +118,7 @@ struct TriggerOverlap {
 struct OverlapDispatcher : btCollisionDispatcher {
     explicit OverlapDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
     std::vector<TriggerOverlap> overlaps;  // of the latest step
+    GjkGaps gjkGaps;                       // of part pairs the near phase left to GJK
 };
 
 // The Bullet world, with a cheaper refresh of the broadphase bounds at the

@@ -1,9 +1,8 @@
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
-
 #include <algorithm>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/ConvexGap.h"
 #include "platform/physics/PhysicsBullet.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -66,18 +65,6 @@ void ForEachPart(const btCollisionObject* o, F&& f) {
     }
 }
 
-// Distance between two convex volumes (negative or zero when they overlap),
-// from one GJK run on the core shapes: zones only need to know whether they
-// overlap, not how deep, which spares the penetration solver.
-float ConvexGap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
-                const btTransform& tb) {
-    btGjkEpaSolver2::sResults r;
-    btVector3 guess = ta.getOrigin() - tb.getOrigin();
-    if (guess.length2() < 1e-12f) guess = btVector3(1, 0, 0);
-    if (!btGjkEpaSolver2::Distance(a, ta, b, tb, guess, r)) return -1.f;
-    return r.distance - a->getMargin() - b->getMargin();
-}
-
 // Bullet's near phase: pairs with a trigger are settled here with an overlap
 // test and never get a contact manifold; all other pairs go the usual way.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
@@ -94,6 +81,11 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
     // and the sense zone it carries overlap on every step): no test.
     if (pa->bodyOf() && pa->bodyOf() == pb->bodyOf()) return;
     TriggerOverlap best{{pa, pb}, {-1, -1}, 1e9f};
+    GjkGaps& gjk = static_cast<OverlapDispatcher&>(dispatcher).gjkGaps;
+    // The best part pair so far, to measure it again by GJK on a near tie.
+    const btConvexShape* bestShape[2] = {nullptr, nullptr};
+    btTransform bestPose[2];
+    float bestSlack = 0;
     ForEachPart(a, [&](const btConvexShape* sa, const btTransform& ta, int ia) {
         btVector3 amin, amax;
         sa->getAabb(ta, amin, amax);
@@ -103,8 +95,29 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
             if (!TestAabbAgainstAabb2(amin - btVector3(0.05f, 0.05f, 0.05f),
                                       amax + btVector3(0.05f, 0.05f, 0.05f), bmin, bmax))
                 return;
-            const float gap = ConvexGap(sa, ta, sb, tb);
-            if (gap < best.distance) best = {{pa, pb}, {ia, ib}, gap};
+            // A gap within its slack of a threshold, or of the best part
+            // pair's gap, is settled by GJK (see Gap).
+            Gap gap = ConvexGap(sa, ta, sb, tb);
+            auto close = [&](float threshold) {
+                return std::abs(gap.distance - threshold) <= gap.slack;
+            };
+            if (gap.slack > 0 && (close(kPairStartDistance) || close(kPairKeepDistance)))
+                gap = {gjk.Gap(sa, ta, sb, tb), 0.f};
+            if (bestShape[0] && std::abs(gap.distance - best.distance) < gap.slack + bestSlack) {
+                if (gap.slack > 0) gap = {gjk.Gap(sa, ta, sb, tb), 0.f};
+                if (bestSlack > 0) {
+                    best.distance = gjk.Gap(bestShape[0], bestPose[0], bestShape[1], bestPose[1]);
+                    bestSlack = 0;
+                }
+            }
+            if (gap.distance < best.distance) {
+                best = {{pa, pb}, {ia, ib}, gap.distance};
+                bestShape[0] = sa;
+                bestShape[1] = sb;
+                bestPose[0] = ta;
+                bestPose[1] = tb;
+                bestSlack = gap.slack;
+            }
         });
     });
     if (best.distance < 1e9f) static_cast<OverlapDispatcher&>(dispatcher).overlaps.push_back(best);

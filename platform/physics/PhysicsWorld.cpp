@@ -174,6 +174,7 @@ void PhysicsWorld::FixedStep(float dt) {
 
     // 3. One Bullet step of exactly dt.
     bt_->dispatcher.overlaps.clear();
+    bt_->dispatcher.gjkGaps.NextStep();
     bt_->world.stepSimulation(dt, 0, dt);
 
     // 4. Dynamic bodies back into their transforms, then the triggers they
