@@ -18,38 +18,81 @@ constexpr float kReach = 0.05f;
 
 }  // namespace
 
-void SightLine::Look(const PhysicsWorld& world, const Vector3& min, const Vector3& max,
-                     std::vector<Seen>& out) const {
-    struct Collect : btBroadphaseAabbCallback {
-        std::vector<Seen>* out = nullptr;
-        bool process(const btBroadphaseProxy* bp) override {
+SightLine::Seen SightLine::SeenOf(const btBroadphaseProxy& bp, const btCollisionObject& o,
+                                  const PhysicsProxy& p) {
+    Seen s;
+    s.id = p.id;
+    const btTransform& t = o.getWorldTransform();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            s.pose[r * 3 + c] = t.getBasis()[r][c];
+    for (int c = 0; c < 3; ++c) {
+        s.pose[9 + c] = t.getOrigin()[c];
+        s.bounds[c] = bp.m_aabbMin[c];
+        s.bounds[3 + c] = bp.m_aabbMax[c];
+    }
+    s.shape = o.getCollisionShape();
+    s.body = p.bodyOf();
+    s.group = p.group;
+    if (p.collider) s.layers = p.collider->gameObject()->layer + 1;
+    for (const auto& m : p.members)
+        s.layers = s.layers * 37 + m.collider->gameObject()->layer + 1;
+    return s;
+}
+
+template <class Visit>
+void SightLine::Walk(const PhysicsWorld& world, const Vector3& min, const Vector3& max,
+                     Visit&& visit) {
+    // The broadphase's own box test (both of its trees, leaves whose volume
+    // meets the box), walked here with a kept stack and no call per leaf.
+    auto* broadphase = static_cast<btDbvtBroadphase*>(world.bulletWorld()->getBroadphase());
+    const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(min), ToBt(max));
+    for (const btDbvt& tree : broadphase->m_sets) {
+        if (!tree.m_root) continue;
+        stack_.clear();
+        stack_.push_back(tree.m_root);
+        do {
+            const btDbvtNode* n = stack_.back();
+            stack_.pop_back();
+            if (!Intersect(n->volume, box)) continue;
+            if (n->isinternal()) {
+                stack_.push_back(n->childs[0]);
+                stack_.push_back(n->childs[1]);
+                continue;
+            }
+            const auto* bp = static_cast<const btBroadphaseProxy*>(n->data);
             const auto* o = static_cast<const btCollisionObject*>(bp->m_clientObject);
             const PhysicsProxy* p = ProxyOf(o);
-            if (!p || p->group == 0) return true;
-            Seen s;
-            s.id = p->id;
-            const btTransform& t = o->getWorldTransform();
-            for (int r = 0; r < 3; ++r)
-                for (int c = 0; c < 3; ++c)
-                    s.pose[r * 3 + c] = t.getBasis()[r][c];
-            for (int c = 0; c < 3; ++c) {
-                s.pose[9 + c] = t.getOrigin()[c];
-                s.bounds[c] = bp->m_aabbMin[c];
-                s.bounds[3 + c] = bp->m_aabbMax[c];
-            }
-            s.shape = o->getCollisionShape();
-            s.body = p->bodyOf();
-            s.group = p->group;
-            if (p->collider) s.layers = p->collider->gameObject()->layer + 1;
-            for (const auto& m : p->members)
-                s.layers = s.layers * 37 + m.collider->gameObject()->layer + 1;
-            out->push_back(s);
-            return true;
-        }
-    } cb;
-    cb.out = &out;
-    world.bulletWorld()->getBroadphase()->aabbTest(ToBt(min), ToBt(max), cb);
+            if (!p || p->group == 0) continue;
+            if (!visit(*bp, *o, *p)) return;
+        } while (!stack_.empty());
+    }
+}
+
+void SightLine::Look(const PhysicsWorld& world, const Vector3& min, const Vector3& max,
+                     std::vector<Seen>& out) {
+    Walk(world, min, max,
+         [&out](const btBroadphaseProxy& bp, const btCollisionObject& o, const PhysicsProxy& p) {
+             out.push_back(SeenOf(bp, o, p));
+             return true;
+         });
     std::sort(out.begin(), out.end(), [](const Seen& a, const Seen& b) { return a.id < b.id; });
+}
+
+bool SightLine::Unchanged(const PhysicsWorld& world, const Vector3& min, const Vector3& max) {
+    // What meets the box now, against seen_ (sorted by id; ids are unique).
+    size_t met = 0;
+    bool same = true;
+    Walk(world, min, max,
+         [&](const btBroadphaseProxy& bp, const btCollisionObject& o, const PhysicsProxy& p) {
+             const auto it =
+                 std::lower_bound(seen_.begin(), seen_.end(), p.id,
+                                  [](const Seen& s, std::uint32_t id) { return s.id < id; });
+             same = it != seen_.end() && it->id == p.id && *it == SeenOf(bp, o, p);
+             ++met;
+             return same;
+         });
+    return same && met == seen_.size();
 }
 
 bool SightLine::Cast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
@@ -64,12 +107,14 @@ bool SightLine::Cast(const Vector3& origin, const Vector3& direction, RaycastHit
     // Queries see what game code moved since the last step.
     world->SyncPoses();
     const Vector3 end = origin + direction / len * std::min(maxDistance, kLongestRay);
-    now_.clear();
-    Look(*world, glm::min(origin, end) - Vector3(kReach), glm::max(origin, end) + Vector3(kReach),
-         now_);
+    const Vector3 min = glm::min(origin, end) - Vector3(kReach);
+    const Vector3 max = glm::max(origin, end) + Vector3(kReach);
+    // The ray and the world first: when they changed, what lies along the
+    // line need not be compared.
     const bool same = world == world_ && world->staticRevision() == worldRevision_ &&
                       origin == origin_ && direction == direction_ && maxDistance == maxDistance_ &&
-                      layerMask == layerMask_ && hitTriggers == hitTriggers_ && now_ == seen_;
+                      layerMask == layerMask_ && hitTriggers == hitTriggers_ &&
+                      Unchanged(*world, min, max);
     if (!same) {
         ++asked_;
         world_ = world;
@@ -79,7 +124,8 @@ bool SightLine::Cast(const Vector3& origin, const Vector3& direction, RaycastHit
         maxDistance_ = maxDistance;
         layerMask_ = layerMask;
         hitTriggers_ = hitTriggers;
-        std::swap(seen_, now_);
+        seen_.clear();
+        Look(*world, min, max, seen_);
         last_ = world->Raycast(origin, direction, maxDistance, layerMask, hitTriggers);
     }
     if (!last_) return false;

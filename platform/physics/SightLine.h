@@ -12,9 +12,14 @@
 #include "platform/engine/Math.h"
 #include "platform/physics/RaycastHit.h"
 
+struct btBroadphaseProxy;
+struct btDbvtNode;
+class btCollisionObject;
+
 namespace cd {
 
 class PhysicsWorld;
+struct PhysicsProxy;
 
 class SightLine {
   public:
@@ -37,8 +42,17 @@ class SightLine {
         int layers = 0;  // its colliders' layers, folded
         bool operator==(const Seen&) const = default;
     };
+    static Seen SeenOf(const btBroadphaseProxy& bp, const btCollisionObject& o,
+                       const PhysicsProxy& p);
+    // Calls visit(proxy, object, physics proxy) for each object of a physics
+    // proxy whose broadphase leaf meets the box, until it returns false.
+    template <class Visit>
+    void Walk(const PhysicsWorld& world, const Vector3& min, const Vector3& max, Visit&& visit);
+    // What meets the box, sorted by id.
     void Look(const PhysicsWorld& world, const Vector3& min, const Vector3& max,
-              std::vector<Seen>& out) const;
+              std::vector<Seen>& out);
+    // True when what meets the box is seen_, entry for entry.
+    bool Unchanged(const PhysicsWorld& world, const Vector3& min, const Vector3& max);
 
     const PhysicsWorld* world_ = nullptr;
     std::uint64_t worldRevision_ = 0;  // tells worlds apart, and new scenes
@@ -46,7 +60,8 @@ class SightLine {
     float maxDistance_ = -1;
     int layerMask_ = 0;
     bool hitTriggers_ = false;
-    std::vector<Seen> seen_, now_;
+    std::vector<Seen> seen_;
+    std::vector<const btDbvtNode*> stack_;  // of the broadphase walk, kept between casts
     std::optional<RaycastHit> last_;
     long long casts_ = 0, asked_ = 0;
 };

@@ -34,6 +34,8 @@ TEST_F(SightLines, AnswerAsRaycastWhileThingsOnTheLineChange) {
     ball->GetComponent<Rigidbody>()->SetVelocity({4, 0, 0});
     GameObject* post = Box("Post", {0, 1.5f, 2}, {0.3f, 3, 0.3f});
     post->SetActive(false);
+    GameObject* screen = Box("Screen", {0, 1.5f, 7}, {4, 3, 0.2f});  // stands in for the zone
+    screen->SetActive(false);
     SightLine line;
     for (int f = 0; f < 200; ++f) {
         if (f == 60) post->SetActive(true);                                 // appears on the line
@@ -42,6 +44,10 @@ TEST_F(SightLines, AnswerAsRaycastWhileThingsOnTheLineChange) {
         if (f == 120) post->SetActive(false);                               // gone again
         if (f == 140) zone->GetComponent<BoxCollider>()->size = {2, 2, 3};  // grows
         if (f == 160) wall->SetActive(false);                               // the view opens
+        if (f == 180) {  // as many things on the line as before, one of them another
+            zone->SetActive(false);
+            screen->SetActive(true);
+        }
         const std::string when = "frame " + std::to_string(f);
         ExpectSameAsRaycast(line, eye, ahead, 10, ~(1 << 5), when.c_str());
         Steps(1);
