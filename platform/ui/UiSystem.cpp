@@ -48,10 +48,14 @@ struct Widgets {
 enum class WidgetKind : uint8_t { None, Rect, Canvas, Panel, Image, Text, Button, Stick, Pedal };
 
 WidgetKind KindOf(const Component& c) {
+    // Known by the address of the class's type_info: comparing type_infos by
+    // value compares their names, a string compare for every class that is
+    // not the one looked for. A class met under a second type_info (from
+    // another shared object) only gets a second entry, of the same kind.
     static std::vector<std::pair<const std::type_info*, WidgetKind>> known;
     const std::type_info& type = typeid(c);
     for (const auto& [t, kind] : known)
-        if (*t == type) return kind;
+        if (t == &type) return kind;
     const WidgetKind kind = dynamic_cast<const RectTransform*>(&c)   ? WidgetKind::Rect
                             : dynamic_cast<const Canvas*>(&c)        ? WidgetKind::Canvas
                             : dynamic_cast<const Panel*>(&c)         ? WidgetKind::Panel
