@@ -76,6 +76,7 @@ void Script::Initialize_Pointz() {
         return;
     }
     walkingPoints.clear();
+    targetOf_ = nullptr;
     for (int i = 0; i < path->childCount(); ++i)
         walkingPoints.emplace_back(path->GetChild(i));
 }
@@ -98,7 +99,16 @@ void Script::Update() {
     if (DontStart) return;
     GameObject* point = PointAt(index);
     if (!point) return;
-    const Vector3 target = point->transform().position();
+    // The point's world position, kept while its transform's version stays
+    // (a version bumps with every change of it or of a parent, and position()
+    // reads the same while it stays).
+    const Transform& pt = point->transform();
+    if (&pt != targetOf_ || pt.version() != targetVersion_) {
+        targetOf_ = &pt;
+        targetVersion_ = pt.version();
+        target_ = pt.position();
+    }
+    const Vector3 target = target_;
     if (NavMeshAgent* a = agent.get(); a && a->isActiveAndEnabled()) a->SetDestination(target);
     if (math::Distance(target, transform().position()) < kReachDistance) setDestinationIndex();
 }

@@ -79,6 +79,10 @@ class EnvironmentCharactersBehaviourScript : public Component {
 
     bool hit_ = false;  // hit by the player: the walk never starts again
     SightLine sight_;   // a watcher's line of sight, cast again when what is on it changes
+    // The world position of the point walked to, as of a version of its transform.
+    const Transform* targetOf_ = nullptr;
+    unsigned targetVersion_ = 0;
+    Vector3 target_{0, 0, 0};
 };
 
 }  // namespace cd

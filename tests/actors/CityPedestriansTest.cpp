@@ -87,6 +87,30 @@ TEST_F(CityPeople, WalkersKeepToThePavementsAndStoppersStopAtTheirZones) {
     EXPECT_EQ(stopped, 5) << "every stopper reached its animation zone";
 }
 
+TEST_F(CityPeople, AWalkerHeadsForItsPointWhereverThePointOrItsPathIsMoved) {
+    Frames(2);
+    Pedestrian* walker = nullptr;
+    for (Pedestrian* p : People())
+        if (p->currentType == Pedestrian::PlayerType::type1) walker = p;
+    ASSERT_NE(walker, nullptr);
+    NavMeshAgent* agent = walker->GetComponent<NavMeshAgent>();
+    struct Case {
+        const char* what;
+        bool path;  // the whole path moves, else only the point
+        Vector3 by;
+    } cases[] = {{"the point", false, {2, 0, 0}}, {"its path", true, {0, 0, -3}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* point = walker->walkingPoints[static_cast<size_t>(walker->index)].get();
+        ASSERT_NE(point, nullptr);
+        Transform& moved = c.path ? *point->transform().parent() : point->transform();
+        moved.SetPosition(moved.position() + c.by);
+        Frames(1);
+        GameObject* now = walker->walkingPoints[static_cast<size_t>(walker->index)].get();
+        EXPECT_EQ(agent->destination(), now->transform().position());
+    }
+}
+
 TEST_F(CityPeople, ChattingWatchersTalkTheLoneOneWaitsForPassersBy) {
     Frames(10);
     int talking = 0;
