@@ -143,7 +143,18 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
 
 struct PhysicsBullet {
     PhysicsBullet();
-    btDefaultCollisionConfiguration config;
+    // Bullet's default pools hold 4,096 contact manifolds and as many pair
+    // algorithms, 4.4 MB whose every page is written when the world is made;
+    // the city's levels use at most a few manifolds and about 110 broadphase
+    // pairs. Past its pools Bullet takes from the heap, so smaller ones
+    // change nothing but memory.
+    static btDefaultCollisionConstructionInfo Pools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{Pools()};
     OverlapDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

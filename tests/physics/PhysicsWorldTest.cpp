@@ -1,6 +1,10 @@
 // The physics world's own life: joining objects that woke before it,
 // leaving cleanly when destroyed first, scene loads, and trigger-flag and
-// shape changes made at run time.
+// shape changes made at run time, and more contacts than Bullet's pools hold.
+#include <btBulletDynamicsCommon.h>
+
+#include <vector>
+
 #include "PhysicsFixture.h"
 
 namespace cd::test {
@@ -104,6 +108,19 @@ namespace {
 // A World torn down while its physics world still runs (the physics world
 // made in an outer scope): components leave physics from their destructors,
 // whatever order their objects are freed in.
+TEST_F(WorldLife, MoreContactsThanBulletsPoolsHoldStillRest) {
+    // 400 balls on the ground: more manifolds and pair algorithms than the
+    // world's pools hold, the rest from the heap.
+    Ground();
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 400; ++i)
+        balls.push_back(Ball("Ball", {(i % 20) * 3.f - 30, 0.6f, (i / 20) * 3.f - 30}, 0.5f, true));
+    Steps(100);
+    EXPECT_GT(physics.bulletWorld()->getDispatcher()->getNumManifolds(), 256);
+    for (GameObject* b : balls)
+        ASSERT_NEAR(b->transform().position().y, 0.5f, 0.05f);
+}
+
 TEST(PhysicsWorldLife, WorldFreedUnderALivePhysicsWorldLeavesItEmpty) {
     Time::Reset();
     RegisterEngineTypes();
