@@ -4,12 +4,18 @@
 // and reads it back.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <span>
+#include <string>
 
+#include "platform/engine/World.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/RgbaImage.h"
+#include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"
 
 namespace cd::test {
@@ -59,6 +65,17 @@ inline RgbaImage DrawFrame(Window& window, const RenderCamera& camera,
 // A camera at the origin looking along +z.
 inline RenderCamera ForwardCamera(const Window& window, float farClip = 1000) {
     return RenderCamera::LookAt({0, 0, 0}, {0, 0, 1}, 60, window.aspect(), 0.3f, farClip);
+}
+
+// The world's next frame as the render system drew it, through a screenshot
+// file named after `name` and this process.
+inline RgbaImage NextFrame(World& world, RenderSystem& render, const std::string& name) {
+    const std::string path = ::testing::TempDir() + name + "_" + std::to_string(getpid()) + ".png";
+    render.RequestScreenshot(path, render.framesDrawn() + 1);
+    world.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(render.screenshotWritten());
+    auto img = Screenshot::ReadImage(path);
+    return img ? *img : RgbaImage{};
 }
 
 inline int ChannelDistance(RgbaPixel p, int r, int g, int b) {

@@ -53,15 +53,7 @@ class SceneComponents : public ::testing::Test {
         window.reset();
     }
     // The next frame as drawn.
-    RgbaImage Frame() {
-        const std::string path =
-            ::testing::TempDir() + "scene_components_" + std::to_string(getpid()) + ".png";
-        render->RequestScreenshot(path, render->framesDrawn() + 1);
-        world.Frame(1.0f / 60.0f);
-        EXPECT_TRUE(render->screenshotWritten());
-        auto img = Screenshot::ReadImage(path);
-        return img ? *img : RgbaImage{};
-    }
+    RgbaImage Frame() { return test::NextFrame(world, *render, "scene_components"); }
     static bool Reddish(RgbaPixel p) { return p.r > 120 && p.r > 2 * p.b; }
     static bool Bluish(RgbaPixel p) { return p.b > 120 && p.b > 2 * p.r; }
 

@@ -169,14 +169,7 @@ class StaticBatchScene : public ::testing::Test {
         render.reset();
         window.reset();
     }
-    RgbaImage Frame() {
-        const std::string path =
-            ::testing::TempDir() + "static_batch_" + std::to_string(getpid()) + ".png";
-        render->RequestScreenshot(path, render->framesDrawn() + 1);
-        world.Frame(1.0f / 60.0f);
-        auto img = Screenshot::ReadImage(path);
-        return img ? *img : RgbaImage{};
-    }
+    RgbaImage Frame() { return test::NextFrame(world, *render, "static_batch"); }
     // Names of the objects MeshRenderer::Collect still hands over one by one.
     std::vector<std::string> Collected() {
         std::vector<DrawInstance> out;
