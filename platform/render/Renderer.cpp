@@ -37,20 +37,21 @@ out vec3 vAmbient;  // linear light from sky and street, before the contact shad
 out vec3 vSun;      // linear sunlight on this face
 out vec4 vColour;
 out vec4 vSurface;  // x depth ahead of the camera, y height above the street, z and w per surface
-flat out float vKind;
-flat out float vWall;  // 1 on a vertical face, 0 on a flat one
-flat out float vTop;   // windows: height of the building's roof
+// x the surface kind, y 1 on a vertical face and 0 on a flat one, z (windows)
+// the height of the building's roof above the street: one flat varying
+// instead of three, as a software rasteriser sets up each varying of each
+// triangle on its own.
+flat out vec3 vFlat;
 // `world` and the unit normal `n` in the world; `top` the world height of the
 // primitive's top; `dash` metres along a dashed mark's long side.
 void Shade(vec3 world, vec3 n, vec4 colour, float kind, float top, float dash) {
-    vKind = kind;
     // Every primitive is lit per vertex: flat faces get the same light in
     // every pixel anyway, and the rasteriser pays for each pixel's work.
     // Both sides are lit as seen (the camera may look at a face's back).
     if (dot(n, world - uCameraPosition) > 0.0) n = -n;
     vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vSun = uSunColour * max(dot(n, uSunDirection), 0.0);
-    vWall = 1.0 - abs(n.y);
+    vFlat.xy = vec2(kind, 1.0 - abs(n.y));
     vColour = colour;
     // Depth and height are linear in the world position, so they interpolate
     // exactly even across a road a hundred metres long.
@@ -61,7 +62,7 @@ void Shade(vec3 world, vec3 n, vec4 colour, float kind, float top, float dash) {
     vec3 along = abs(n.x) > abs(n.z) ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0);
     vSurface.z = dot(world, along);
     vSurface.w = dash;
-    vTop = top - uGroundLevel;
+    vFlat.z = top - uGroundLevel;
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -107,9 +108,7 @@ in vec3 vAmbient;
 in vec3 vSun;
 in vec4 vColour;
 in vec4 vSurface;
-flat in float vKind;
-flat in float vWall;
-flat in float vTop;
+flat in vec3 vFlat;  // kind, wall, top
 uniform vec3 uFogColour;     // linear
 uniform vec2 uFogRange;      // start, end in metres
 uniform vec3 uWindowColour;  // linear: glass with the sky in it
@@ -119,20 +118,21 @@ void main() {
     // per pixel on a software rasteriser, and look the same here.
     vec3 base = vColour.rgb * vColour.rgb;
     vec3 light = vSun;
-    if (vKind > 1.5) {
+    float kind = vFlat.x, wall = vFlat.y, top = vFlat.z;
+    if (kind > 1.5) {
         // Dashed: 3 m of paint, 3 m gap.
         if (fract(vSurface.w / 6.0) > 0.5) discard;
-    } else if (vKind > 0.5 && vWall > 0.5) {
+    } else if (kind > 0.5 && wall > 0.5) {
         // Windows: a pane 1.8 m wide and 1.7 m high in every 3.2 m by 3.4 m
         // of wall, from the first floor up to a floor below the roof.
         vec2 cell = vec2(fract(vSurface.z / 3.2), fract(vSurface.y / 3.4));
         float pane = step(0.22, cell.x) * step(cell.x, 0.78) * step(0.25, cell.y) *
-                     step(cell.y, 0.75) * step(3.0, vSurface.y) * step(vSurface.y, vTop - 1.2);
+                     step(cell.y, 0.75) * step(3.0, vSurface.y) * step(vSurface.y, top - 1.2);
         base = mix(base, uWindowColour, pane);
         light *= 1.0 - 0.6 * pane;
     }
     // Walls darken a little towards the street: cheap contact shading.
-    float occlusion = 1.0 - vWall * 0.32 * (1.0 - clamp(vSurface.y / 2.5, 0.0, 1.0));
+    float occlusion = 1.0 - wall * 0.32 * (1.0 - clamp(vSurface.y / 2.5, 0.0, 1.0));
     vec3 colour = base * (vAmbient * occlusion + light);
     float fog = clamp((vSurface.x - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     colour = mix(colour, uFogColour, fog * fog * (3.0 - 2.0 * fog));
