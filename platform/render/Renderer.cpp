@@ -344,6 +344,8 @@ bool Renderer::Init(bool gles) {
                      GL_DYNAMIC_DRAW);
     }
     instanceBuffer_ = instanceBuffers_[0];
+    glGenBuffers(static_cast<GLsizei>(kRing), staticIndexBuffers_.data());
+    staticIndexCapacity_.fill(0);
 
     for (size_t k = 0; k < meshes_.size(); ++k) {
         const auto kind = static_cast<MeshKind>(k % kKinds);
@@ -403,6 +405,10 @@ void Renderer::Shutdown() {
     instanceBuffers_.fill(0);
     instanceCapacity_.fill(0);
     instanceBuffer_ = 0;
+    for (auto& b : staticIndexBuffers_)
+        if (b) glDeleteBuffers(1, &b);
+    staticIndexBuffers_.fill(0);
+    staticIndexCapacity_.fill(0);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (skyVertexBuffer_) glDeleteBuffers(1, &skyVertexBuffer_);
     if (skyIndexBuffer_) glDeleteBuffers(1, &skyIndexBuffer_);
@@ -511,7 +517,6 @@ const Renderer::GpuStatic& Renderer::UploadStatic(const StaticGeometry& g) {
     s.used = true;
     glGenVertexArrays(1, &s.vao);
     glGenBuffers(1, &s.vertexBuffer);
-    glGenBuffers(1, &s.indexBuffer);
     glBindVertexArray(s.vao);
     glBindBuffer(GL_ARRAY_BUFFER, s.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(StaticVertex)),
@@ -529,10 +534,6 @@ const Renderer::GpuStatic& Renderer::UploadStatic(const StaticGeometry& g) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(StaticVertex, surface)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(g.indices.size() * sizeof(uint32_t)), g.indices.data(),
-                 GL_STATIC_DRAW);
     glBindVertexArray(0);
     statics_.push_back(s);
     return statics_.back();
@@ -547,7 +548,6 @@ void Renderer::FreeUnusedStatics() {
         }
         glDeleteVertexArrays(1, &it->vao);
         glDeleteBuffers(1, &it->vertexBuffer);
-        glDeleteBuffers(1, &it->indexBuffer);
         it = statics_.erase(it);
     }
 }
@@ -583,17 +583,57 @@ void Renderer::DrawStatics(const RenderCamera& camera,
                 std::upper_bound(c.widths.begin(), c.widths.end(), width, std::greater<float>()) -
                 c.widths.begin());
             stats_.culled += static_cast<int>(c.widths.size() - pieces);
-            if (count) staticDraws_.push_back({distance, gpu, c.firstIndex, count, pieces});
+            if (count) staticDraws_.push_back({distance, gpu, g, c.firstIndex, count, pieces});
         }
     }
     if (staticDraws_.empty()) return;
     std::sort(staticDraws_.begin(), staticDraws_.end(),
               [](const StaticDraw& a, const StaticDraw& b) { return a.distance < b.distance; });
+    // A triangle the camera stands behind is turned away and would be culled
+    // anyway; the slack keeps any the rasteriser might still find facing it
+    // (edge on, or rounding in the world positions).
+    constexpr float kBackSlack = 0.01f;  // metres
+    const glm::vec3 eye(glm::inverse(camera.view)[3]);
+    size_t most = 0;
+    for (const StaticDraw& d : staticDraws_)
+        most += d.count;
+    staticIndices_.resize(most);
+    uint32_t* out = staticIndices_.data();
+    for (StaticDraw& d : staticDraws_) {
+        const auto first = static_cast<uint32_t>(out - staticIndices_.data());
+        const uint32_t* index = d.geometry->indices.data() + d.firstIndex;
+        const glm::vec4* plane = d.geometry->planes.data() + d.firstIndex / 3;
+        for (uint32_t t = 0; t < d.count; t += 3, ++plane)
+            if (plane->x * eye.x + plane->y * eye.y + plane->z * eye.z + plane->w > -kBackSlack) {
+                out[0] = index[t];
+                out[1] = index[t + 1];
+                out[2] = index[t + 2];
+                out += 3;
+            }
+        d.firstIndex = first;
+        d.count = static_cast<uint32_t>(out - staticIndices_.data()) - first;
+    }
+    staticIndices_.resize(static_cast<size_t>(out - staticIndices_.data()));
+    const GLuint indexBuffer = staticIndexBuffers_[ringSlot_];
+    size_t& capacity = staticIndexCapacity_[ringSlot_];
+    glBindBuffer(GL_COPY_WRITE_BUFFER, indexBuffer);
+    if (staticIndices_.size() > capacity) {
+        capacity = std::max(staticIndices_.size(), 2 * capacity);
+        glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(uint32_t)),
+                     nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (!staticIndices_.empty())
+        glBufferSubData(GL_COPY_WRITE_BUFFER, 0,
+                        static_cast<GLsizeiptr>(staticIndices_.size() * sizeof(uint32_t)),
+                        staticIndices_.data());
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
     SetLitUniforms(static_, staticU_, camera, env);
     const GpuStatic* bound = nullptr;
     for (const StaticDraw& d : staticDraws_) {
+        if (!d.count) continue;
         if (d.gpu != bound) {
             glBindVertexArray(d.gpu->vao);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
             bound = d.gpu;
         }
         glDrawElements(

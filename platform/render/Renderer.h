@@ -8,7 +8,9 @@
 //   2. opaque instances, grouped by mesh kind and nearest first so hidden
 //      pixels fail the depth test early, then the chunks of the baked static
 //      geometry nearest first (StaticGeometry.h: only the pieces wide enough
-//      to see at a chunk's distance); the ground plane goes last. Round
+//      to see at a chunk's distance, and of those only the triangles facing
+//      the camera, picked here so the driver never transforms the others);
+//      the ground plane goes last. Round
 //      bodies a few pixels wide use a far mesh of fewer segments, and a
 //      distant one of four sides when they are only a few pixels across
 //   3. the sky, behind everything (only where nothing was drawn): a dome
@@ -88,12 +90,15 @@ class Renderer {
     };
     struct GpuStatic {
         uint64_t id = 0;
-        GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+        GLuint vao = 0, vertexBuffer = 0;  // the indices come from staticIndexBuffers_
         bool used = false;
     };
     struct StaticDraw {
         float distance;  // camera to the chunk's bounds, metres
         const GpuStatic* gpu;
+        const StaticGeometry* geometry;
+        // Into the geometry's indices; once the triangles facing away are
+        // left out, into staticIndices_.
         uint32_t firstIndex, count, pieces;
     };
     static LitUniforms LitUniformsOf(const ShaderProgram& program);
@@ -130,6 +135,11 @@ class Renderer {
     std::array<size_t, kRing> instanceCapacity_{};  // instances each buffer holds
     size_t ringSlot_ = 0;
     GLuint instanceBuffer_ = 0;  // this frame's
+    // This frame's static triangles that face the camera, in a ring like
+    // the instance buffers.
+    std::vector<uint32_t> staticIndices_;
+    std::array<GLuint, kRing> staticIndexBuffers_{};
+    std::array<size_t, kRing> staticIndexCapacity_{};  // indices each buffer holds
     std::vector<GpuInstance> staging_;
     struct Translucent {
         float depth;

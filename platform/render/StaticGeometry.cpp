@@ -117,6 +117,15 @@ StaticGeometry StaticGeometry::Bake(std::span<const DrawInstance> instances, flo
         if (chunk.indexEnds.empty() || chunk.indexEnds.back() == 0) continue;
         g.chunks.push_back(std::move(chunk));
     }
+    g.planes.reserve(g.indices.size() / 3);
+    for (size_t t = 0; t + 2 < g.indices.size(); t += 3) {
+        const glm::vec3& a = g.vertices[g.indices[t]].position;
+        const glm::vec3 n = glm::cross(g.vertices[g.indices[t + 1]].position - a,
+                                       g.vertices[g.indices[t + 2]].position - a);
+        const float len = glm::length(n);
+        const glm::vec3 unit = len > 0 ? n / len : glm::vec3(0);
+        g.planes.emplace_back(unit, -glm::dot(unit, a));
+    }
     return g;
 }
 

@@ -6,11 +6,14 @@
 // transforms). Within a chunk the primitives are ordered widest first: what
 // is still wide enough to see from a distance is a prefix of its indices, so
 // distant chunks draw only their big pieces (the detail cut of single
-// instances, taken per chunk).
+// instances, taken per chunk). Each triangle keeps its plane, so the
+// renderer can leave out the ones turned away from the camera before the
+// driver transforms their vertices.
 #include "platform/render/GlmConfig.h"
 
 #include <cstdint>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <span>
 #include <vector>
 
@@ -43,6 +46,10 @@ struct StaticGeometry {
     uint64_t id = 0;
     std::vector<StaticVertex> vertices;
     std::vector<uint32_t> indices;  // triangle list, wound like MeshBuilder's
+    // Per triangle (indices / 3): its outward unit normal and offset, so
+    // dot(xyz, p) + w is how far p stands in front of it (metres); zero
+    // for a triangle without area.
+    std::vector<glm::vec4> planes;
     std::vector<StaticChunk> chunks;
 
     // Bakes opaque primitives (no planes: the ground is drawn after

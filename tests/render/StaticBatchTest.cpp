@@ -87,6 +87,34 @@ TEST(StaticGeometryBake, AMirroredPrimitiveStillFacesOutwards) {
     }
 }
 
+TEST(StaticGeometryBake, EachTrianglePlaneHoldsItAndFacesOutwards) {
+    // The renderer leaves out a triangle when the camera stands behind its
+    // plane: a plane off its triangle, or turned inwards, would lose faces
+    // that can be seen.
+    DrawInstance turned = Make(MeshKind::Cylinder, {0, 3, 0}, {1, 3, 1}, {1, 1, 1, 1});
+    turned.model = glm::rotate(turned.model, 0.7f, glm::normalize(glm::vec3(1, 2, 0.5f)));
+    const std::vector<DrawInstance> cases = {
+        Make(MeshKind::Box, {0, 5, 0}, {20, 30, 8}, {1, 1, 1, 1}),
+        Make(MeshKind::Box, {0, 5, 0}, {-2, 1, 1}, {1, 1, 1, 1}),  // mirrored
+        Make(MeshKind::Sphere, {0, 5, 0}, {3, 3, 3}, {1, 1, 1, 1}),
+        turned,
+    };
+    for (const DrawInstance& inst : cases) {
+        const StaticGeometry g = StaticGeometry::Bake(std::vector{inst});
+        ASSERT_EQ(g.planes.size(), Triangles(g));
+        const glm::vec3 centre(inst.model[3]);
+        for (size_t t = 0; t < Triangles(g); ++t) {
+            const glm::vec4& p = g.planes[t];
+            const glm::vec3 n(p);
+            EXPECT_NEAR(glm::length(n), 1, 1e-5f) << MeshKindName(inst.mesh) << " " << t;
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(glm::dot(n, g.vertices[g.indices[3 * t + k]].position) + p.w, 0, 1e-4f);
+            // Out of the (convex) body: its centre lies behind every face.
+            EXPECT_LT(glm::dot(n, centre) + p.w, 0) << MeshKindName(inst.mesh) << " " << t;
+        }
+    }
+}
+
 class StaticDrawing : public test::WindowSuite<StaticDrawing> {};
 
 TEST_F(StaticDrawing, BakedPrimitivesLookAsTheInstancesDid) {
