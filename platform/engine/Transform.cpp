@@ -10,7 +10,21 @@ void Transform::Touch() {
     ++version_;
     ++changes_;
     for (auto* c : children_)
-        c->Touch();
+        c->FallBehind();
+}
+
+void Transform::FallBehind() {
+    if (behind_) return;
+    behind_ = true;
+    for (auto* c : children_)
+        c->FallBehind();
+}
+
+void Transform::CatchUp() const {
+    for (const Transform* t = this; t && t->behind_; t = t->parent_) {
+        ++t->version_;
+        t->behind_ = false;
+    }
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -42,12 +56,13 @@ void Transform::ForgetWorld() {
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
-    if (matrixKnown_ && matrixVersion_ == version_) return worldMatrix_;
+    const unsigned v = version();
+    if (matrixKnown_ && matrixVersion_ == v) return worldMatrix_;
     Matrix4 m = localMatrix();
     for (const Transform* p = parent_; p; p = p->parent_)
         m = p->localMatrix() * m;
     worldMatrix_ = m;
-    matrixVersion_ = version_;
+    matrixVersion_ = v;
     matrixKnown_ = true;
     return m;
 }
@@ -58,12 +73,13 @@ Vector3 Transform::position() const {
 }
 
 Quaternion Transform::rotation() const {
-    if (rotationKnown_ && rotationVersion_ == version_) return worldRotation_;
+    const unsigned v = version();
+    if (rotationKnown_ && rotationVersion_ == v) return worldRotation_;
     Quaternion q = localRotation_;
     for (const Transform* p = parent_; p; p = p->parent_)
         q = p->localRotation_ * q;
     worldRotation_ = q;
-    rotationVersion_ = version_;
+    rotationVersion_ = v;
     rotationKnown_ = true;
     return q;
 }
@@ -80,9 +96,10 @@ Vector3 Transform::TransformPoint(const Vector3& p) const {
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    if (!inverseKnown_ || inverseVersion_ != version_) {
+    const unsigned v = version();
+    if (!inverseKnown_ || inverseVersion_ != v) {
         inverseMatrix_ = glm::inverse(localToWorldMatrix());
-        inverseVersion_ = version_;
+        inverseVersion_ = v;
         inverseKnown_ = true;
     }
     return Vector3(inverseMatrix_ * Vector4(p, 1.f));
@@ -122,7 +139,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        if (parent_->behind_) FallBehind();  // what is below one behind is behind
+    }
     if (worldPositionStays) {
         SetPositionAndRotation(wp, wr);
     } else {

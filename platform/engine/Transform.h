@@ -3,8 +3,11 @@
 // Local values are stored; world values are derived through the parents.
 // Every change bumps the version of the transform and of its descendants, so
 // systems that mirror placements (physics bodies) can tell a teleport from
-// their own writes. World values are kept from one read to the next while the
-// version stays (worked out the same way each time, so they read the same).
+// their own writes. A descendant's version is bumped when it is next read,
+// not at the change (a walker's rig of bones is moved with it every physics
+// step and read far less often). World values are kept from one read to the
+// next while the version stays (worked out the same way each time, so they
+// read the same).
 #include <string_view>
 #include <vector>
 
@@ -75,7 +78,12 @@ class Transform {
     int GetSiblingIndex() const;
     bool IsChildOf(const Transform* other) const;
 
-    unsigned version() const { return version_; }
+    // Differs from every value it had before whenever this transform or one
+    // above it changed since.
+    unsigned version() const {
+        if (behind_) CatchUp();
+        return version_;
+    }
     // Grows with every change of any transform (all worlds): mirrors that
     // find it unchanged since they last looked need not look at each one.
     static unsigned long long changes() { return changes_; }
@@ -84,6 +92,12 @@ class Transform {
     friend class GameObject;
     friend class World;
     void Touch();
+    // Marks this transform and its descendants behind, stopping at those
+    // already behind (whose descendants are behind too).
+    void FallBehind();
+    // Bumps the version of this transform and of the transforms above it that
+    // are behind (they sit in an unbroken run above it), and clears them.
+    void CatchUp() const;
     // Forgets the kept world values of this transform and its descendants
     // (for a parent link cut without a change of version).
     void ForgetWorld();
@@ -94,7 +108,10 @@ class Transform {
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    unsigned version_ = 0;
+    mutable unsigned version_ = 0;
+    // A transform above changed since version_ was last read. Whenever a
+    // transform is behind, so is every descendant of it.
+    mutable bool behind_ = false;
     // World values as of a version, worked out on first read.
     mutable Matrix4 worldMatrix_{1.f}, inverseMatrix_{1.f};
     mutable Quaternion worldRotation_{1, 0, 0, 0};

@@ -1,6 +1,11 @@
 // Transform: world values kept between reads follow every change of the
-// object or of any parent above it, and read exactly as worked out afresh.
+// object or of any parent above it, and read exactly as worked out afresh;
+// a version moves exactly when the object or one above it changed.
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
 
 #include "platform/engine/World.h"
 
@@ -60,6 +65,70 @@ TEST(TransformWorld, KeptValuesFollowEveryChangeAboveAndReadAsFresh) {
             const Vector3 p{0.5f, -2, 4};
             EXPECT_EQ(t.InverseTransformPoint(p), Vector3(glm::inverse(Fresh(t)) * Vector4(p, 1)))
                 << "change " << i;
+        }
+    }
+}
+
+// Versions of descendants are bumped when read, so which objects are read
+// between changes matters: a run of changes, re-parentings and reads of
+// varying sets of objects, each read checked against a model of what
+// changed since that object was last read.
+TEST(TransformVersion, MovesExactlyWhenTheObjectOrOneAboveChangedSinceLastRead) {
+    World world;
+    constexpr int kCount = 7;
+    std::array<GameObject*, kCount> g{};
+    // Two chains: 0 > 1 > 2 > 3, with 4 under 1, and 5 > 6.
+    const int parentOf[kCount] = {-1, 0, 1, 2, 1, -1, 5};
+    for (int i = 0; i < kCount; ++i)
+        g[i] =
+            world.CreateObject("T" + std::to_string(i), parentOf[i] < 0 ? nullptr : g[parentOf[i]]);
+    std::array<unsigned, kCount> seen{};
+    std::array<bool, kCount> changed{};
+    for (int i = 0; i < kCount; ++i)
+        seen[i] = g[i]->transform().version();
+    const auto markBelow = [&](int top) {
+        for (int i = 0; i < kCount; ++i)
+            if (g[i]->transform().IsChildOf(&g[top]->transform())) changed[i] = true;
+    };
+    std::uint32_t rng = 12345;
+    const auto next = [&](std::uint32_t n) {
+        rng = rng * 1664525u + 1013904223u;
+        return (rng >> 8) % n;
+    };
+    for (int round = 0; round < 400; ++round) {
+        const int who = static_cast<int>(next(kCount));
+        Transform& t = g[who]->transform();
+        const unsigned long long before = Transform::changes();
+        switch (next(4)) {
+            case 0:
+                t.SetLocalPosition({float(round), 1, 0});
+                break;
+            case 1:
+                t.SetLocalRotation(math::Euler({0, float(round), 0}));
+                break;
+            case 2:
+                t.SetPositionAndRotation({0, float(round), 2}, math::Euler({float(round), 0, 0}));
+                break;
+            default: {
+                // To the root or under another object (never one below).
+                const int to = static_cast<int>(next(kCount + 1)) - 1;
+                Transform* parent = to < 0 ? nullptr : &g[to]->transform();
+                if (parent == t.parent() || (parent && parent->IsChildOf(&t))) continue;
+                t.SetParent(parent, next(2) == 0);
+                break;
+            }
+        }
+        EXPECT_GT(Transform::changes(), before) << "round " << round;
+        markBelow(who);
+        // Read a varying set: some objects stay unread for many rounds.
+        const std::uint32_t reads = next(1u << kCount);
+        for (int i = 0; i < kCount; ++i) {
+            if (!(reads & (1u << i))) continue;
+            const unsigned v = g[i]->transform().version();
+            EXPECT_EQ(v != seen[i], changed[i]) << "round " << round << " object " << i;
+            EXPECT_EQ(g[i]->transform().version(), v) << "a second read moved it";
+            seen[i] = v;
+            changed[i] = false;
         }
     }
 }
