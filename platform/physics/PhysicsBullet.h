@@ -59,6 +59,22 @@ struct ProxyMember {
     Vector3 scale{1, 1, 1};
 };
 
+// The world matrix and rotation of a transform as the poses pushed into
+// Bullet work them out, with whether its own local matrix and rotation come
+// back bit for bit from a product with the identity. Good while `base` keeps
+// `version` and Transform::changes() stays at `changes`. (A transform made at
+// a freed one's address matches only while no transform has been placed
+// since: it is an unplaced root at version 0, and so was the freed one if
+// that is the version kept.)
+struct PoseChain {
+    const Transform* base = nullptr;
+    unsigned version = 0;
+    unsigned long long changes = 0;
+    Matrix4 matrix{1.f};
+    Quaternion rotation{1, 0, 0, 0};
+    bool localKeeps = false, localRotationKeeps = false, rotationKnown = false;
+};
+
 // One collision object in Bullet: a standalone collider, or a Rigidbody with
 // the compound of its member colliders. Components point back here while
 // registered and always unregister before they go, so the raw pointers hold.
@@ -91,6 +107,9 @@ struct PhysicsProxy {
     btTransform boundsPose;
     const btCollisionShape* boundsShape = nullptr;
     bool boundsKnown = false;
+    // Of the transform last placed; a trigger placed exactly on the body
+    // that carries it reads the body's.
+    PoseChain chain;
 
     bool isBody() const { return body != nullptr; }
     bool isTrigger() const { return kind == ProxyKind::Trigger; }

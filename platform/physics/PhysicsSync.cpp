@@ -211,21 +211,70 @@ inline bool IdentityKeeps(const float* v) {
     return bad == 0;
 }
 
+// The world matrix and rotation of `b` as PoseOf works them out, kept in
+// `chain` for the transform last asked about while no transform anywhere
+// changes (a walker's body and its zone ask about the walker in turn).
+const PoseChain& ChainOf(const Transform& b, bool rotation, PoseChain& chain) {
+    const unsigned version = b.version();
+    const unsigned long long changes = Transform::changes();
+    if (chain.base != &b || chain.version != version || chain.changes != changes) {
+        chain.base = &b;
+        chain.version = version;
+        chain.changes = changes;
+        chain.rotationKnown = false;
+        Matrix4 m = b.localMatrix();
+        chain.localKeeps = IdentityKeeps<16>(&m[0][0]);
+        // Whether the product of the identity with m gives m back; m stays
+        // while identity ancestors are skipped, so the answer does too.
+        int keeps = chain.localKeeps;
+        // An identity's local matrix is exactly Matrix4(1).
+        for (const Transform* a = b.parent(); a; a = a->parent()) {
+            const bool identity = IsIdentity(*a);
+            if (identity) {
+                if (keeps < 0) keeps = IdentityKeeps<16>(&m[0][0]);
+                if (keeps) continue;
+            }
+            m = (identity ? Matrix4(1.f) : a->localMatrix()) * m;
+            keeps = -1;
+        }
+        chain.matrix = m;
+    }
+    if (rotation && !chain.rotationKnown) {
+        Quaternion q = b.localRotation();
+        chain.localRotationKeeps = IdentityKeeps<4>(&q[0]);
+        int keeps = chain.localRotationKeeps;
+        for (const Transform* a = b.parent(); a; a = a->parent()) {
+            if (IsIdentity(*a)) {
+                if (keeps < 0) keeps = IdentityKeeps<4>(&q[0]);
+                if (keeps) continue;
+            }
+            q = a->localRotation() * q;
+            keeps = -1;
+        }
+        chain.rotation = q;
+        chain.rotationKnown = true;
+    }
+    return chain;
+}
+
 // The world pose of a point of `t` and of its rotation, bit for bit what
 // Transform::TransformPoint and Transform::rotation give (the same products
 // in the same order), without the products with identity ancestors that
 // change nothing. Walkers sit two holders deep and are placed every step.
-btTransform PoseOf(const Transform& t, const Vector3& localOffset, bool upright) {
-    Matrix4 m = t.localMatrix();
-    for (const Transform* a = t.parent(); a; a = a->parent())
-        if (!IsIdentity(*a) || !IdentityKeeps<16>(&m[0][0])) m = a->localMatrix() * m;
-    const Vector3 p(m * Vector4(localOffset, 1.f));
-    Quaternion q(1, 0, 0, 0);
-    if (!upright) {
-        q = t.localRotation();
-        for (const Transform* a = t.parent(); a; a = a->parent())
-            if (!IsIdentity(*a) || !IdentityKeeps<4>(&q[0])) q = a->localRotation() * q;
+// A transform placed exactly on its parent (a walker's zone) takes the
+// parent's matrix and rotation: the parent's local values times the identity
+// are those values again when they are finite and none is a negative zero.
+// `chain` is kept for `t`, `parentChain` for its parent.
+btTransform PoseOf(const Transform& t, const Vector3& localOffset, bool upright, PoseChain& chain,
+                   PoseChain& parentChain) {
+    const PoseChain* c = nullptr;
+    if (t.parent() && IsIdentity(t)) {
+        const PoseChain& above = ChainOf(*t.parent(), !upright, parentChain);
+        if (above.localKeeps && (upright || above.localRotationKeeps)) c = &above;
     }
+    if (!c) c = &ChainOf(t, !upright, chain);
+    const Vector3 p(c->matrix * Vector4(localOffset, 1.f));
+    const Quaternion q = upright ? Quaternion(1, 0, 0, 0) : c->rotation;
     return btTransform(ToBt(q), ToBt(p));
 }
 
@@ -465,11 +514,15 @@ void PhysicsWorld::RemoveProxy(PhysicsProxy* p, bool deliver) {
 void PhysicsWorld::PushPose(PhysicsProxy* p, bool teleport) {
     if (p->kind == ProxyKind::Static) StaticChanged();
     const Transform& t = p->object->transform();
+    // A trigger carried by the body of its parent shares the body's chain.
+    PoseChain* parentChain = &p->chain;
+    if (p->carrier && p->carrier->proxy_ && &p->carrier->gameObject()->transform() == t.parent())
+        parentChain = &p->carrier->proxy_->chain;
     btTransform pose;
     if (p->isBody())
-        pose = PoseOf(t, p->com, false);
+        pose = PoseOf(t, p->com, false, p->chain, *parentChain);
     else
-        pose = PoseOf(t, p->center, p->kind == ProxyKind::Character);
+        pose = PoseOf(t, p->center, p->kind == ProxyKind::Character, p->chain, *parentChain);
     btRigidBody* rb = p->rb.get();
     if (p->motion) p->motion->setWorldTransform(pose);
     rb->setWorldTransform(pose);
@@ -544,7 +597,7 @@ void PhysicsWorld::MoveBody(Rigidbody* b, const Vector3& position, const Quatern
     PhysicsProxy* p = b->proxy_;
     Transform& t = p->object->transform();
     t.SetPositionAndRotation(position, rotation);
-    const btTransform pose = PoseOf(t, p->com, false);
+    const btTransform pose = PoseOf(t, p->com, false, p->chain, p->chain);
     if (p->kind == ProxyKind::Kinematic) {
         // Bullet derives the kinematic velocity from the motion state, so the
         // body pushes what it moves into.

@@ -2,7 +2,9 @@
 // world pose (Transform::TransformPoint of its centre and Transform::rotation),
 // also under holder objects that place nothing, rotated and scaled parents,
 // and values with negative zeros, where a shortcut past the holders would
-// round differently.
+// round differently. So is the pose of a trigger placed exactly on the body
+// that carries it (a walker's zone), which shares the body's world matrix
+// while the body is moved about.
 #include <btBulletDynamicsCommon.h>
 
 #include <bit>
@@ -83,6 +85,74 @@ TEST_P(BulletPoseTest, BodyAndStandaloneColliderTakeTheirTransformsPoseBitForBit
     ASSERT_NE(zoneObject, nullptr);
     const Transform& zt = zone->transform();
     EXPECT_EQ(Bits(zoneObject->getWorldTransform()), Bits(Expected(zt, c.center)));
+}
+
+TEST_P(BulletPoseTest, ZoneOnTheBodyKeepsItsTransformsPoseBitForBitAsTheBodyMoves) {
+    const Chain& c = GetParam();
+    // Both orders of joining: the body's pose worked out before the zone's
+    // or after it.
+    for (const bool zoneFirst : {false, true}) {
+        SCOPED_TRACE(zoneFirst ? "zone joins first" : "body joins first");
+        GameObject* parent = nullptr;
+        for (size_t i = 0; i < c.holders.size(); ++i) {
+            parent = world.CreateObject("Holder", parent);
+            parent->transform().SetLocalPosition(c.holders[i]);
+            if (i + 1 == c.holders.size()) parent->transform().SetLocalEulerAngles(c.parentEuler);
+        }
+        GameObject* body = world.CreateObject("Body", parent);
+        body->transform().SetLocalPosition(c.local);
+        body->transform().SetLocalEulerAngles(c.euler);
+        body->AddComponent<SphereCollider>();
+        GameObject* zone = world.CreateObject("Zone", body);
+        const auto addBody = [&] {
+            auto* rb = body->AddComponent<Rigidbody>();
+            rb->isKinematic = true;
+            rb->centerOfMass = c.center;
+        };
+        if (!zoneFirst) addBody();
+        Steps(1);
+        auto* capsule = zone->AddComponent<CapsuleCollider>();
+        capsule->isTrigger = true;
+        capsule->center = c.center;
+        Steps(1);
+        if (zoneFirst) addBody();
+        Steps(1);
+        const btCollisionObject* zoneObject = nullptr;
+        const auto& objects = physics.bulletWorld()->getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i)
+            if (ProxyOf(objects[i])->collider == capsule) zoneObject = objects[i];
+        ASSERT_NE(zoneObject, nullptr);
+        ASSERT_EQ(ProxyOf(zoneObject)->carrier, body->GetComponent<Rigidbody>());
+        // Places and turns that give the body's matrix or rotation negative
+        // zeros that a product with the zone's identity rounds away where
+        // they reach the zone's pose, and ones that do not; each move is
+        // taken in by a step.
+        const struct {
+            Vector3 position;
+            Quaternion rotation;
+            Vector3 center;  // the zone's
+        } moves[] = {
+            {c.local, math::Euler(c.euler), c.center},
+            {c.local + Vector3(1, 0, -0.25f), math::Euler({0, -90, 0}), c.center},
+            {c.local + Vector3(2, 0, 3), math::Euler({0, 180, 0}), {0, 0.9f, 0}},
+            {{-0.f, 1, 2}, Quaternion(0.8f, 0, -0.6f, 0), {-0.f, 0, 0}},
+            {{0, 1, 0}, Quaternion(0.8f, -0.f, -0.f, -0.6f), {0, 0.9f, 0}},
+            {{-0.f, -0.f, -0.f}, Quaternion(1, -0.f, 0, 0), {-0.f, -0.f, -0.f}},
+            {{0, -0.f, 4}, Quaternion(-0.f, -0.f, 1, -0.f), {0, 0.9f, -0.f}},
+            {c.local + Vector3(-3, 0, 1), math::Euler({10, 200, -5}), c.center},
+        };
+        for (size_t i = 0; i < std::size(moves); ++i) {
+            body->transform().SetLocalPosition(moves[i].position);
+            body->transform().SetLocalRotation(moves[i].rotation);
+            capsule->center = moves[i].center;
+            Steps(1);
+            EXPECT_EQ(Bits(zoneObject->getWorldTransform()),
+                      Bits(Expected(zone->transform(), capsule->center)))
+                << "move " << i;
+        }
+        world.Destroy(parent ? parent : body);
+        world.Frame(0.02f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
