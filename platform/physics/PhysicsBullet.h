@@ -110,6 +110,16 @@ struct PhysicsProxy {
     // Of the transform last placed; a trigger placed exactly on the body
     // that carries it reads the body's.
     PoseChain chain;
+    // A standalone collider's settings as the sync last read them, bit for
+    // bit, and whether they and `scale` are all numbers (no NaN): then they
+    // equal what is applied, and while the collider's bits stay these and
+    // its transform stays, the sync has nothing to apply.
+    struct Settings {
+        ColliderShape shape;
+        Vector3 center;
+        float friction, bounciness;
+    } seen{};
+    bool seenPlain = false;
 
     bool isBody() const { return body != nullptr; }
     bool isTrigger() const { return kind == ProxyKind::Trigger; }

@@ -2,6 +2,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
@@ -209,6 +210,24 @@ inline bool IdentityKeeps(const float* v) {
                static_cast<std::uint32_t>((b & 0x7f800000u) == 0x7f800000u);
     }
     return bad == 0;
+}
+
+// Collider settings compared by their bits: equal bits of values that are
+// all numbers are equal values, so the comparisons of the values could only
+// find them the same.
+static_assert(sizeof(ColliderShape) == 7 * 4 && sizeof(PhysicsProxy::Settings) == 12 * 4,
+              "settings compared bit for bit have no padding");
+inline bool SameBits(const PhysicsProxy::Settings& a, const PhysicsProxy::Settings& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+inline bool NoNaN(const PhysicsProxy::Settings& s) {
+    const float v[] = {s.shape.size.x, s.shape.size.y, s.shape.size.z, s.shape.radius,
+                       s.shape.height, s.center.x,     s.center.y,     s.center.z,
+                       s.friction,     s.bounciness};
+    bool ok = true;
+    for (float f : v)
+        ok &= f == f;
+    return ok;
 }
 
 // The world matrix and rotation of `b` as PoseOf works them out, kept in
@@ -676,6 +695,8 @@ void PhysicsWorld::SyncIn(PhysicsProxy* p) {
     const Transform& t = p->object->transform();
     const bool moved = t.version() != p->version;
     const ColliderShape desc = c->Shape();
+    const PhysicsProxy::Settings now{desc, c->center, c->friction, c->bounciness};
+    if (!moved && p->seenPlain && SameBits(now, p->seen)) return;
     const Vector3 scale = moved ? t.lossyScale() : p->scale;
     if (!(desc == p->shapeDesc) || scale != p->scale) {
         p->shapeDesc = desc;
@@ -697,6 +718,9 @@ void PhysicsWorld::SyncIn(PhysicsProxy* p) {
         p->rb->setFriction(p->friction);
         p->rb->setRestitution(p->bounciness);
     }
+    // What was read now equals what is applied (assigned, or found equal).
+    p->seen = now;
+    p->seenPlain = NoNaN(now) && !glm::any(glm::isnan(p->scale));
 }
 
 // ---- Broadphase bounds ----------------------------------------------------------

@@ -3,9 +3,14 @@
 // shape changes made at run time, and more contacts than Bullet's pools hold.
 #include <btBulletDynamicsCommon.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "PhysicsFixture.h"
+#include "platform/physics/PhysicsBullet.h"
 
 namespace cd::test {
 namespace {
@@ -82,6 +87,97 @@ TEST_F(WorldLife, TriggerSwitchAndSizeChangesApplyAtTheNextStep) {
     box->GetComponent<BoxCollider>()->isTrigger = false;  // leaving zone mode ends the pair
     Steps(1);
     EXPECT_EQ(ProbeOf(ball).exitCount, 1);
+}
+
+// A still static collider's settings are compared with what it had at the
+// last step: each change, made after it has stood for a while, is in Bullet
+// at the next step just as if the collider had joined with it; a negative
+// zero where a zero was changes nothing.
+TEST_F(WorldLife, SettingsOfAStillStaticColliderApplyAtTheNextStep) {
+    struct Case {
+        const char* what;
+        std::function<Collider*(GameObject*)> add;
+        std::function<void(Collider*)> change;
+    };
+    const auto box = [](GameObject* g) -> Collider* { return g->AddComponent<BoxCollider>(); };
+    const auto sphere = [](GameObject* g) -> Collider* {
+        return g->AddComponent<SphereCollider>();
+    };
+    const auto capsule = [](GameObject* g) -> Collider* {
+        return g->AddComponent<CapsuleCollider>();
+    };
+    const std::vector<Case> cases = {
+        {"box size", box,
+         [](Collider* c) {
+             static_cast<BoxCollider*>(c)->size = {2, 1, 3};
+         }},
+        {"box centre", box,
+         [](Collider* c) {
+             c->center = {0, 0.5f, 0};
+         }},
+        {"friction", box, [](Collider* c) { c->friction = 0.2f; }},
+        {"bounciness", box, [](Collider* c) { c->bounciness = 0.7f; }},
+        {"sphere radius", sphere, [](Collider* c) { static_cast<SphereCollider*>(c)->radius = 2; }},
+        {"capsule height", capsule,
+         [](Collider* c) { static_cast<CapsuleCollider*>(c)->height = 5; }},
+        {"capsule axis", capsule,
+         [](Collider* c) { static_cast<CapsuleCollider*>(c)->direction = 0; }},
+        {"a negative zero centre", box,
+         [](Collider* c) {
+             c->center = {-0.f, 0, -0.f};
+         }},
+    };
+    const auto state = [&](const Collider* c) {
+        Vector3 lo, hi;
+        EXPECT_TRUE(physics.ColliderBounds(c, lo, hi));
+        const btRigidBody* rb = nullptr;
+        const auto& objects = physics.bulletWorld()->getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i)
+            if (ProxyOf(objects[i])->collider == c) rb = btRigidBody::upcast(objects[i]);
+        EXPECT_NE(rb, nullptr);
+        btScalar pose[16];
+        rb->getWorldTransform().getOpenGLMatrix(pose);
+        std::vector<std::uint32_t> bits;
+        for (float f :
+             {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z, rb->getFriction(), rb->getRestitution()})
+            bits.push_back(std::bit_cast<std::uint32_t>(f));
+        for (btScalar f : pose)
+            bits.push_back(std::bit_cast<std::uint32_t>(f));
+        return bits;
+    };
+    float x = 0;
+    for (const Case& k : cases) {
+        GameObject* still = world.CreateObject(std::string("Still ") + k.what);
+        still->transform().SetPosition({x, 0, 5});
+        Collider* c = k.add(still);
+        Steps(4);
+        const std::vector<std::uint32_t> before = state(c);
+        k.change(c);
+        Steps(1);
+        // The same settings from the start, at the same place.
+        GameObject* fresh = world.CreateObject(std::string("Fresh ") + k.what);
+        fresh->transform().SetPosition({x, 0, 5});
+        Collider* f = k.add(fresh);
+        k.change(f);
+        Steps(1);
+        EXPECT_EQ(state(c), state(f)) << k.what;
+        if (std::string(k.what) == "a negative zero centre")
+            EXPECT_EQ(state(c), before) << k.what;
+        else
+            EXPECT_NE(state(c), before) << k.what;
+        x += 20;
+    }
+    // A size that is no number never equals what was applied: it is applied
+    // again at every step, as the static geometry's revision shows.
+    GameObject* odd = world.CreateObject("Odd");
+    odd->transform().SetPosition({x, 0, 5});
+    odd->AddComponent<BoxCollider>()->size = {1, std::nanf(""), 1};
+    Steps(2);
+    for (int step = 0; step < 3; ++step) {
+        const std::uint64_t revision = physics.staticRevision();
+        Steps(1);
+        EXPECT_NE(physics.staticRevision(), revision) << "step " << step;
+    }
 }
 
 TEST_F(WorldLife, BodyAddedToAnObjectTakesItsCollidersAlong) {
