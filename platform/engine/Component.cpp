@@ -47,6 +47,7 @@ Transform& Component::transform() const {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    GameObject::ShapeChanged();
     if (gameObject_ && gameObject_->world()) gameObject_->world()->OnSetEnabled(this);
 }
 

@@ -13,6 +13,7 @@ GameObject::~GameObject() = default;
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    ShapeChanged();
     if (world_) world_->OnSetActive(this);
 }
 
@@ -41,6 +42,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    ShapeChanged();
     if (world_) world_->OnComponentAdded(raw);
     return raw;
 }

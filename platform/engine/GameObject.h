@@ -12,6 +12,7 @@
 //    frame after the component first became enabled, before its first Update.
 //  - Deactivating an object ends every routine started by components of it
 //    and of its descendants.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -101,9 +102,19 @@ class GameObject : public Object {
     // Number of routines running for components of this object.
     int routineCount = 0;
 
+    // Grows with every change of the shape of any World's objects: an object
+    // made, freed, re-parented, switched on or off or marked for destruction,
+    // a component added, removed or switched on or off. Each change counts
+    // before any callback runs. What a cache of a scene's tree (the UI
+    // layout) compares to know that no object, component or child order of
+    // it changed since it looked; values of fields are not covered.
+    static std::uint64_t shapeVersion() { return shapeVersion_; }
+
   private:
     friend class World;
     friend class Component;
+    friend class Transform;
+    static void ShapeChanged() { ++shapeVersion_; }
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
@@ -121,6 +132,7 @@ class GameObject : public Object {
     bool live_ = false;  // part of the running world (not staged by a loader)
     bool pendingDestroy_ = false;
     bool persistent_ = false;  // DontDestroyOnLoad (set on roots)
+    static inline std::uint64_t shapeVersion_ = 0;
 };
 
 }  // namespace cd

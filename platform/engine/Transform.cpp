@@ -143,6 +143,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         parent_->children_.push_back(this);
         if (parent_->behind_) FallBehind();  // what is below one behind is behind
     }
+    GameObject::ShapeChanged();
     if (worldPositionStays) {
         SetPositionAndRotation(wp, wr);
     } else {

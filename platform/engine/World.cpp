@@ -43,6 +43,7 @@ World::~World() {
     for (auto& list : behaviours_)
         list.clear();
     objects_.clear();
+    GameObject::ShapeChanged();
     if (g_current == this) g_current = previous_;
 }
 
@@ -68,6 +69,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     if (!parent || parent->live_) {
         g->live_ = true;
         if (!parent) roots_.push_back(g);
+        GameObject::ShapeChanged();
         SetHierarchyActive(g, g->activeSelf_ && (!parent || parent->activeInHierarchy_));
     }
     return g;
@@ -84,6 +86,7 @@ void World::CommitStaged(const std::vector<GameObject*>& roots) {
         markLive(r);
         roots_.push_back(r);
     }
+    GameObject::ShapeChanged();
     for (auto* r : roots)
         if (r->activeSelf_) SetHierarchyActive(r, true);
 }
@@ -305,6 +308,7 @@ void World::Frame(float dt) {
 void World::Destroy(GameObject* g) {
     if (!g || g->pendingDestroy_) return;
     g->pendingDestroy_ = true;
+    GameObject::ShapeChanged();
     destroyObjects_.emplace_back(g);
 }
 
@@ -329,6 +333,7 @@ void World::ProcessDestroyQueue() {
             auto& v = g->components_;
             v.erase(std::remove_if(v.begin(), v.end(), [&](auto& p) { return p.get() == c; }),
                     v.end());
+            GameObject::ShapeChanged();
         }
         auto objs = std::move(destroyObjects_);
         destroyObjects_.clear();
@@ -341,6 +346,7 @@ void World::DestroyNow(GameObject* g) {
     if (g->live_) SetHierarchyActive(g, false);
     std::function<void(GameObject*)> destroyCalls = [&](GameObject* o) {
         o->pendingDestroy_ = true;
+        GameObject::ShapeChanged();
         for (auto& c : o->components_)
             if (c->awoken_ && !c->pendingDestroy_) {
                 c->pendingDestroy_ = true;
@@ -377,6 +383,7 @@ void World::FreeTree(GameObject* g) {
         for (auto& c : o->components_)
             LeaveCallbackLists(c.get());
     objectsVersion_ = ++g_objectsVersion;
+    GameObject::ShapeChanged();
     std::sort(all.begin(), all.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [&](const std::unique_ptr<GameObject>& p) {
@@ -450,6 +457,7 @@ void World::UnloadSceneObjects() {
         if (!r->persistent_) doomed.push_back(r);
     for (auto* r : doomed)
         r->pendingDestroy_ = true;
+    GameObject::ShapeChanged();
     for (auto* r : doomed)
         DestroyNow(r);
     ProcessDestroyQueue();

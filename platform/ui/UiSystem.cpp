@@ -1,10 +1,12 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <typeinfo>
 #include <utility>
 
+#include "platform/engine/ActiveList.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/input/InputDevices.h"
@@ -115,8 +117,49 @@ T* IfEnabled(T* c) {
     return c && c->enabled() ? c : nullptr;
 }
 
+// Equal bits: what gives the same result through the same float operations
+// (a value comparison would take 0 for -0 and never take a NaN).
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool SameBits(Vector2 a, Vector2 b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y);
+}
+
+// What one element's rectangle was worked out from: its RectTransform's
+// fields and local position (x, y) when it has one, and its local scale
+// (x, y). A canvas's own element reads none of them.
+struct Placement {
+    const Transform* transform = nullptr;  // null: a canvas's own element
+    const RectTransform* rect = nullptr;
+    Vector2 anchorMin{}, anchorMax{}, pivot{}, sizeDelta{}, position{}, scale{};
+
+    void Read() {
+        if (rect) {
+            anchorMin = rect->anchorMin;
+            anchorMax = rect->anchorMax;
+            pivot = rect->pivot;
+            sizeDelta = rect->sizeDelta;
+            position = Vector2(transform->localPosition());
+        }
+        if (transform) scale = Vector2(transform->localScale());
+    }
+    bool Holds() const {
+        if (rect &&
+            !(SameBits(anchorMin, rect->anchorMin) && SameBits(anchorMax, rect->anchorMax) &&
+              SameBits(pivot, rect->pivot) && SameBits(sizeDelta, rect->sizeDelta) &&
+              SameBits(position, Vector2(transform->localPosition()))))
+            return false;
+        return !transform || SameBits(scale, Vector2(transform->localScale()));
+    }
+};
+
+// Whether an element catches pointers, from its enabled widgets.
+bool CatchesPointer(const UiElement& e);
+
 struct LayoutPass {
     std::vector<UiElement>& out;
+    std::vector<Placement>& placements;  // one for each element of `out`
     Canvas* canvas;
     float canvasScale;  // window pixels per canvas unit
     float screenHeight;
@@ -138,9 +181,7 @@ struct LayoutPass {
         e.button = IfEnabled(w.button);
         e.stick = IfEnabled(w.stick);
         e.pedal = IfEnabled(w.pedal);
-        e.catchesPointer = (e.panel && e.panel->raycastTarget) ||
-                           (e.image && e.image->raycastTarget) ||
-                           (e.text && e.text->raycastTarget) || e.button || e.stick || e.pedal;
+        e.catchesPointer = CatchesPointer(e);
         out.push_back(e);
     }
 
@@ -161,15 +202,43 @@ struct LayoutPass {
             Affine child;
             child.scale = t.scale * s;
             child.offset = t.offset + t.scale * (q - s * q);
+            Placement& read = placements.emplace_back();
+            read.transform = &c->transform();
+            read.rect = w.rect;
+            read.Read();
             Add(c, w, min, max, child);
             Walk(c, min, max, child);
         }
     }
 };
 
+bool CatchesPointer(const UiElement& e) {
+    return (e.panel && e.panel->raycastTarget) || (e.image && e.image->raycastTarget) ||
+           (e.text && e.text->raycastTarget) || e.button || e.stick || e.pedal;
+}
+
 }  // namespace
 
-UiSystem::UiSystem(Window* window) : window_(window) {
+// Everything the last layout read besides its elements' widgets: the world,
+// the shape of its objects, the listed canvases, the screen, the root
+// canvases' settings and each element's placement.
+struct UiSystem::LayoutInputs {
+    bool known = false;
+    World* world = nullptr;
+    std::uint64_t shape = 0;        // GameObject::shapeVersion()
+    std::vector<Canvas*> canvases;  // ActiveList<Canvas>::All()
+    Vector2 screen{};
+    struct Root {
+        const Canvas* canvas;
+        int sortingOrder;
+        Vector2 referenceResolution;
+        float matchWidthOrHeight;
+    };
+    std::vector<Root> roots;            // before sorting
+    std::vector<Placement> placements;  // one for each element, in drawing order
+};
+
+UiSystem::UiSystem(Window* window) : window_(window), inputs_(std::make_unique<LayoutInputs>()) {
     if (window_) GUI::SetRenderer(&window_->ui());
 }
 
@@ -184,28 +253,68 @@ Vector2 UiSystem::screenSize() const {
 }
 
 const std::vector<UiElement>& UiSystem::Layout() {
+    if (LayoutHolds()) return layout_;
+    return LayoutAnew();
+}
+
+bool UiSystem::LayoutHolds() const {
+    // The objects and components (and so the elements' widgets and which
+    // are enabled) first, then the values read from them.
+    const LayoutInputs& in = *inputs_;
+    if (!in.known || in.world != World::Current() || in.shape != GameObject::shapeVersion())
+        return false;
+    // A canvas joins or leaves the list in its OnEnable or OnDisable, which
+    // may run after other components' callbacks of the same change.
+    if (in.canvases != ActiveList<Canvas>::All()) return false;
+    if (!SameBits(in.screen, screenSize())) return false;
+    for (const LayoutInputs::Root& r : in.roots)
+        if (r.sortingOrder != r.canvas->sortingOrder ||
+            !SameBits(r.referenceResolution, r.canvas->referenceResolution) ||
+            !SameBits(r.matchWidthOrHeight, r.canvas->matchWidthOrHeight))
+            return false;
+    for (size_t i = 0; i < layout_.size(); ++i)
+        if (!in.placements[i].Holds() || CatchesPointer(layout_[i]) != layout_[i].catchesPointer)
+            return false;
+    return true;
+}
+
+const std::vector<UiElement>& UiSystem::LayoutAnew() {
+    ++layoutsWorkedOut_;
     layout_.clear();
+    LayoutInputs& in = *inputs_;
+    in.known = false;
+    in.roots.clear();
+    in.placements.clear();
     World* world = World::Current();
     if (!world) return layout_;
+    in.world = world;
+    in.shape = GameObject::shapeVersion();
+    in.canvases = ActiveList<Canvas>::All();
     std::vector<Canvas*> roots;
     for (Canvas* c : ActiveList<Canvas>::Of(*world)) {
         // A canvas inside another is laid out as part of the outer one.
         GameObject* p = c->gameObject()->parent();
         while (p && !p->GetComponent<Canvas>())
             p = p->parent();
-        if (!p) roots.push_back(c);
+        if (!p) {
+            roots.push_back(c);
+            in.roots.push_back({c, c->sortingOrder, c->referenceResolution, c->matchWidthOrHeight});
+        }
     }
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });
     const Vector2 screen = screenSize();
+    in.screen = screen;
     for (Canvas* c : roots) {
         const float scale = c->ScaleFor(screen);
-        LayoutPass pass{layout_, c, scale, screen.y};
+        LayoutPass pass{layout_, in.placements, c, scale, screen.y};
         const Vector2 size = screen / scale;
+        in.placements.emplace_back();  // the canvas's own element
         pass.Add(c->gameObject(), WidgetsOf(c->gameObject()), {0, 0}, size, Affine{});
         pass.Walk(c->gameObject(), {0, 0}, size, Affine{});
     }
+    in.known = true;
     return layout_;
 }
 
@@ -316,6 +425,7 @@ void UiSystem::SceneUnloaded() {
     captures_.clear();
     marked_.clear();
     layout_.clear();
+    inputs_->known = false;
     focus_.Clear();
 }
 

@@ -12,7 +12,9 @@
 // Headless (no window) the layout and hit testing still work on a virtual
 // screen of SetScreenSize (1280 x 720 unless set), so tests can click by
 // position. Add it to the World after the RenderSystem.
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,8 +44,18 @@ class UiSystem : public EngineSystem {
     void SetScreenSize(Vector2 size) { virtualScreen_ = size; }
     Vector2 screenSize() const;
 
-    // Lays out the live UI now; the elements in drawing order.
+    // Lays out the live UI now; the elements in drawing order. The last
+    // layout is given again, without working it out, when nothing it read
+    // has changed since: the same objects, components, child orders,
+    // active and enabled switches, and bit for bit the same screen size,
+    // canvas settings, RectTransform fields, local positions and scales and
+    // raycast switches.
     const std::vector<UiElement>& Layout();
+    // Lays out the live UI anew, whatever changed: what Layout gives.
+    const std::vector<UiElement>& LayoutAnew();
+    // Layouts worked out anew since the system was made (the others were
+    // the last one given again).
+    std::uint64_t layoutsWorkedOut() const { return layoutsWorkedOut_; }
     // The elements of the last layout, in drawing order.
     const std::vector<UiElement>& lastLayout() const { return layout_; }
     // The element of `object` in the last layout, if it is showing.
@@ -57,6 +69,9 @@ class UiSystem : public EngineSystem {
     const FocusNavigator& focus() const { return focus_; }
 
   private:
+    struct LayoutInputs;
+    // True when the last layout was worked out from the inputs there are now.
+    bool LayoutHolds() const;
     Component* HandlerAt(Vector2 screenPoint) const;
     void RoutePointers();
     void PressShortcuts();
@@ -67,6 +82,8 @@ class UiSystem : public EngineSystem {
     Window* window_;
     Vector2 virtualScreen_{1280, 720};
     std::vector<UiElement> layout_;
+    std::unique_ptr<LayoutInputs> inputs_;  // what layout_ was worked out from
+    std::uint64_t layoutsWorkedOut_ = 0;
     struct Capture {
         Ref<Component> handler;
     };

@@ -2,6 +2,9 @@
 // destruction, and Ref becoming null once the target is freed.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 #include "Probe.h"
 
 namespace cd::test {
@@ -202,6 +205,67 @@ TEST_F(Lifecycle, WorldPlacementFollowsParents) {
     // Re-parenting keeps the world placement.
     b->transform().SetParent(nullptr);
     EXPECT_NEAR(b->transform().position().x, 11, 1e-5);
+}
+
+// Notes the shape version its callbacks see.
+class ShapeWatcher : public Component {
+  public:
+    static inline std::uint64_t seen = 0;
+    void OnEnable() override { seen = GameObject::shapeVersion(); }
+    void OnDisable() override { seen = GameObject::shapeVersion(); }
+};
+
+TEST_F(Lifecycle, EveryChangeOfTheTreesShapeMovesTheShapeVersionBeforeItsCallbacks) {
+    GameObject* a = world.CreateObject("A");
+    GameObject* b = world.CreateObject("B", a);
+    GameObject* c = world.CreateObject("C");
+    ShapeWatcher* watcher = b->AddComponent<ShapeWatcher>();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool callback;  // the watcher's OnEnable or OnDisable runs in it
+    } cases[] = {
+        {"an object switched off", [&] { a->SetActive(false); }, true},
+        {"an object switched on", [&] { a->SetActive(true); }, true},
+        {"a component switched off", [&] { watcher->SetEnabled(false); }, true},
+        {"a component switched on", [&] { watcher->SetEnabled(true); }, true},
+        {"a component added", [&] { c->AddComponent<Probe>(); }, false},
+        {"a new parent", [&] { b->transform().SetParent(&c->transform()); }, false},
+        {"a child moved to the end",
+         [&] {
+             b->transform().SetParent(nullptr, false);
+             b->transform().SetParent(&c->transform(), false);
+         },
+         false},
+        {"an object made", [&] { world.CreateObject("D"); }, false},
+        {"a component destroyed at the frame's end",
+         [&] {
+             Destroy(c->GetComponent<Probe>());
+             const std::uint64_t marked = GameObject::shapeVersion();
+             world.Frame(0.02f);
+             EXPECT_GT(GameObject::shapeVersion(), marked);
+         },
+         false},
+        {"an object marked for destruction", [&] { Destroy(a); }, false},
+        {"an object freed",
+         [&] {
+             Destroy(c);
+             const std::uint64_t marked = GameObject::shapeVersion();
+             world.Frame(0.02f);
+             EXPECT_GT(GameObject::shapeVersion(), marked);
+         },
+         true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::uint64_t before = GameObject::shapeVersion();
+        ShapeWatcher::seen = before;
+        k.change();
+        EXPECT_GT(GameObject::shapeVersion(), before);
+        if (k.callback) {
+            EXPECT_GT(ShapeWatcher::seen, before) << "a callback saw the old shape";
+        }
+    }
 }
 
 }  // namespace

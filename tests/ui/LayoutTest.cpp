@@ -1,8 +1,16 @@
 // Where UI elements land on screen: anchors, pivots, sizes, the canvas scale,
-// local scale, nesting, and tweens moving elements.
+// local scale, nesting, and tweens moving elements; a layout given again
+// while nothing it reads changed is the one worked out anew.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "tests/ui/UiFixture.h"
 
 namespace cd::test {
@@ -133,6 +141,149 @@ TEST_F(Layout, TweensMoveElements) {
     for (int i = 0; i < 20; ++i)
         world.Frame(1.0f / 60.0f);
     EXPECT_NEAR(RectOf("HUD/Msg").Centre().y, 360, 0.01f);
+}
+
+// Lays the UI out from its OnEnable: a layout taken in the middle of an
+// activation, before the components after it on the object are enabled.
+class LayoutOnEnable : public Component {
+  public:
+    static inline UiSystem* ui = nullptr;
+    void OnEnable() override {
+        if (ui) ui->Layout();
+    }
+};
+
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+// Equal element for element, every number to the bit.
+::testing::AssertionResult SameLayout(const std::vector<UiElement>& a,
+                                      const std::vector<UiElement>& b) {
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure() << a.size() << " elements against " << b.size();
+    for (size_t i = 0; i < a.size(); ++i) {
+        const UiElement &x = a[i], &y = b[i];
+        const bool same =
+            x.object == y.object && x.canvas == y.canvas &&
+            SameBits(x.screen.min.x, y.screen.min.x) && SameBits(x.screen.min.y, y.screen.min.y) &&
+            SameBits(x.screen.max.x, y.screen.max.x) && SameBits(x.screen.max.y, y.screen.max.y) &&
+            SameBits(x.pixelsPerUnit, y.pixelsPerUnit) && x.panel == y.panel &&
+            x.image == y.image && x.text == y.text && x.button == y.button && x.stick == y.stick &&
+            x.pedal == y.pedal && x.catchesPointer == y.catchesPointer;
+        if (!same) return ::testing::AssertionFailure() << "element " << i << " differs";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(Layout, ALayoutGivenAgainIsTheOneWorkedOutAnewWhateverInputChanged) {
+    Load(R"([{"name": "Menu", "components": [{"component": "Canvas"}], "children": [
+      {"name": "Box", "components": [{"component": "RectTransform", "sizeDelta": [400, 300]}, {"component": "Panel"}],
+       "children": [
+        {"name": "Title", "components": [{"component": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1],
+          "pivot": [0.5, 1], "sizeDelta": [0, 60]}, {"component": "Text", "text": "Hello"}]},
+        {"name": "Ok", "position": [0, -80, 0], "components": [{"component": "RectTransform", "sizeDelta": [160, 50]},
+          {"component": "Image"}, {"component": "Button"}]},
+        {"name": "Hidden", "active": false, "components": [{"component": "Panel"}]}]},
+      {"name": "Group", "children": [
+        {"name": "Inner", "components": [{"component": "Canvas", "sortingOrder": 3}], "children": [
+          {"name": "Dot", "components": [{"component": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+            "sizeDelta": [20, 20]}, {"component": "Panel"}]}]}]}]},
+     {"name": "HUD", "components": [{"component": "Canvas", "sortingOrder": 1}], "children": [
+      {"name": "Ring", "components": [{"component": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+        "sizeDelta": [80, 80]}, {"component": "Image"}]}]}])");
+    // A canvas that comes on after a component of its object laid the UI out.
+    GameObject* late = world.CreateObject("Late");
+    late->SetActive(false);
+    late->AddComponent<LayoutOnEnable>();
+    late->AddComponent<Canvas>()->sortingOrder = 2;
+    world.CreateObject("Cover", late)->AddComponent<Panel>();
+    LayoutOnEnable::ui = &ui;
+
+    const auto rect = [&](const char* path) { return At(path)->GetComponent<RectTransform>(); };
+    const auto canvas = [&](const char* path) { return At(path)->GetComponent<Canvas>(); };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool shows;  // the change moves, adds or drops something; else the layout is given again
+    } cases[] = {
+        {"a text", [&] { At("Menu/Box/Title")->GetComponent<Text>()->text = "Changed"; }, false},
+        {"a frame with nothing changed", [&] { Frame(2); }, false},
+        {"an object shown", [&] { At("Menu/Box/Hidden")->SetActive(true); }, true},
+        {"an object hidden", [&] { At("Menu/Box/Ok")->SetActive(false); }, true},
+        {"a widget disabled", [&] { At("Menu/Box")->GetComponent<Panel>()->SetEnabled(false); },
+         true},
+        {"a raycast switch", [&] { At("HUD/Ring")->GetComponent<Image>()->raycastTarget = false; },
+         true},
+        {"an anchor",
+         [&] {
+             rect("HUD/Ring")->anchorMin = rect("HUD/Ring")->anchorMax = {0.2f, 0.7f};
+         },
+         true},
+        {"a pivot",
+         [&] {
+             rect("HUD/Ring")->pivot = {0, 1};
+         },
+         true},
+        {"a size", [&] { rect("Menu/Box")->sizeDelta.x += 10; }, true},
+        {"a local position",
+         [&] {
+             At("Menu/Box")->transform().SetLocalPosition({5, 7, 0});
+         },
+         true},
+        {"a local scale",
+         [&] {
+             At("Menu/Box")->transform().SetLocalScale({1.5f, 1.5f, 1});
+         },
+         true},
+        {"the screen size",
+         [&] {
+             ui.SetScreenSize({1920, 900});
+         },
+         true},
+        {"a canvas's blend", [&] { canvas("Menu")->matchWidthOrHeight = 0; }, true},
+        {"a canvas's reference",
+         [&] {
+             canvas("HUD")->referenceResolution = {1600, 900};
+         },
+         true},
+        {"a sorting order", [&] { canvas("HUD")->sortingOrder = -1; }, true},
+        {"a sibling order",
+         [&] {
+             Transform& title = At("Menu/Box/Title")->transform();
+             Transform* box = title.parent();
+             title.SetParent(nullptr, false);
+             title.SetParent(box, false);
+         },
+         true},
+        {"a component added", [&] { At("Menu/Group")->AddComponent<RectTransform>(); }, true},
+        {"a component destroyed",
+         [&] {
+             Destroy(rect("Menu/Box"));
+             Frame();
+         },
+         true},
+        {"an object made",
+         [&] { world.CreateObject("New", At("Menu/Box"))->AddComponent<Panel>(); }, true},
+        {"an object destroyed", [&] { Destroy(At("Menu/Box/Hidden")); }, true},
+        {"an outer canvas switched off", [&] { canvas("Menu")->SetEnabled(false); }, true},
+        {"a canvas on after a layout in its activation", [&] { late->SetActive(true); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<UiElement> before = ui.Layout();
+        c.change();
+        const std::uint64_t worked = ui.layoutsWorkedOut();
+        const std::vector<UiElement> given = ui.Layout();
+        const bool reused = ui.layoutsWorkedOut() == worked;
+        const std::vector<UiElement> anew = ui.LayoutAnew();
+        EXPECT_TRUE(SameLayout(given, anew));
+        if (c.shows)
+            EXPECT_FALSE(SameLayout(before, anew)) << "the change shows nowhere";
+        else
+            EXPECT_TRUE(reused) << "worked out again with nothing changed";
+    }
+    LayoutOnEnable::ui = nullptr;
 }
 
 }  // namespace
