@@ -6,7 +6,9 @@
 //                      and drawing), the scene's environment (sky, sun),
 //                      the draw list of every renderer and the cameras
 //   UiLayout           one layout of level 1's HUD in play, as every frame
-//                      runs it headless (and twice in the window)
+//                      runs it headless (and twice in the window): the last
+//                      one given again while nothing it reads changed
+//   UiLayoutAnew       the same worked out anew from a walk of the tree
 //   HeadlessFrame      one frame of the free ride with the autopilot
 //                      (counter: times real time on one core)
 //   PhysicsStep        one physics step of the game city with its walkers
@@ -104,6 +106,15 @@ void BM_UiLayout(benchmark::State& state) {
     state.counters["elements"] = static_cast<double>(game.ui->Layout().size());
 }
 BENCHMARK(BM_UiLayout)->Unit(benchmark::kMicrosecond);
+
+void BM_UiLayoutAnew(benchmark::State& state) {
+    Game game(false);
+    game.Play(5);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(game.ui->LayoutAnew().size());
+    state.counters["elements"] = static_cast<double>(game.ui->Layout().size());
+}
+BENCHMARK(BM_UiLayoutAnew)->Unit(benchmark::kMicrosecond);
 
 void BM_HeadlessFrame(benchmark::State& state) {
     auto game = std::make_unique<Game>(true);

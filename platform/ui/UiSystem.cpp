@@ -117,124 +117,102 @@ T* IfEnabled(T* c) {
     return c && c->enabled() ? c : nullptr;
 }
 
-// Equal bits: what gives the same result through the same float operations
-// (a value comparison would take 0 for -0 and never take a NaN).
-bool SameBits(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+// The bits of a number: equal bits give the same result through the same
+// float operations (a value comparison would take 0 for -0 and never take
+// a NaN).
+std::uint32_t Bits(float v) {
+    return std::bit_cast<std::uint32_t>(v);
 }
-bool SameBits(Vector2 a, Vector2 b) {
-    return SameBits(a.x, b.x) && SameBits(a.y, b.y);
+std::uint64_t Bits(Vector2 v) {
+    return std::bit_cast<std::uint64_t>(v);
 }
-
-// What one element's rectangle was worked out from: its RectTransform's
-// fields and local position (x, y) when it has one, and its local scale
-// (x, y). A canvas's own element reads none of them.
-struct Placement {
-    const Transform* transform = nullptr;  // null: a canvas's own element
-    const RectTransform* rect = nullptr;
-    Vector2 anchorMin{}, anchorMax{}, pivot{}, sizeDelta{}, position{}, scale{};
-
-    void Read() {
-        if (rect) {
-            anchorMin = rect->anchorMin;
-            anchorMax = rect->anchorMax;
-            pivot = rect->pivot;
-            sizeDelta = rect->sizeDelta;
-            position = Vector2(transform->localPosition());
-        }
-        if (transform) scale = Vector2(transform->localScale());
-    }
-    bool Holds() const {
-        if (rect &&
-            !(SameBits(anchorMin, rect->anchorMin) && SameBits(anchorMax, rect->anchorMax) &&
-              SameBits(pivot, rect->pivot) && SameBits(sizeDelta, rect->sizeDelta) &&
-              SameBits(position, Vector2(transform->localPosition()))))
-            return false;
-        return !transform || SameBits(scale, Vector2(transform->localScale()));
-    }
-};
 
 // Whether an element catches pointers, from its enabled widgets.
-bool CatchesPointer(const UiElement& e);
-
-struct LayoutPass {
-    std::vector<UiElement>& out;
-    std::vector<Placement>& placements;  // one for each element of `out`
-    Canvas* canvas;
-    float canvasScale;  // window pixels per canvas unit
-    float screenHeight;
-
-    void Add(GameObject* g, const Widgets& w, Vector2 min, Vector2 max, const Affine& t) {
-        UiElement e;
-        e.object = g;
-        e.canvas = canvas;
-        const Vector2 a = t(min), b = t(max);
-        // Canvas units have y up; the window has y down.
-        e.screen.min = {std::min(a.x, b.x) * canvasScale,
-                        screenHeight - std::max(a.y, b.y) * canvasScale};
-        e.screen.max = {std::max(a.x, b.x) * canvasScale,
-                        screenHeight - std::min(a.y, b.y) * canvasScale};
-        e.pixelsPerUnit = canvasScale * std::fabs(t.scale.y);
-        e.panel = IfEnabled(w.panel);
-        e.image = IfEnabled(w.image);
-        e.text = IfEnabled(w.text);
-        e.button = IfEnabled(w.button);
-        e.stick = IfEnabled(w.stick);
-        e.pedal = IfEnabled(w.pedal);
-        e.catchesPointer = CatchesPointer(e);
-        out.push_back(e);
-    }
-
-    void Walk(GameObject* parent, Vector2 pmin, Vector2 pmax, const Affine& t) {
-        for (Transform* ct : parent->transform().children()) {
-            GameObject* c = ct->gameObject();
-            if (!c->activeSelf() || c->destroyed()) continue;
-            const Widgets w = WidgetsOf(c);
-            Vector2 min = pmin, max = pmax, pivot{0.5f, 0.5f};
-            if (RectTransform* rt = w.rect) {
-                rt->Place(pmin, pmax, min, max);
-                pivot = rt->pivot;
-            }
-            // The local scale grows the element and its children about its pivot.
-            const Vector3 s3 = c->transform().localScale();
-            const Vector2 s(s3.x, s3.y);
-            const Vector2 q = min + (max - min) * pivot;
-            Affine child;
-            child.scale = t.scale * s;
-            child.offset = t.offset + t.scale * (q - s * q);
-            Placement& read = placements.emplace_back();
-            read.transform = &c->transform();
-            read.rect = w.rect;
-            read.Read();
-            Add(c, w, min, max, child);
-            Walk(c, min, max, child);
-        }
-    }
-};
-
 bool CatchesPointer(const UiElement& e) {
     return (e.panel && e.panel->raycastTarget) || (e.image && e.image->raycastTarget) ||
            (e.text && e.text->raycastTarget) || e.button || e.stick || e.pedal;
 }
 
+// Where one element's rectangle comes from (found by the walk of the tree;
+// holds while the scene's shape does), the inputs it was last placed from,
+// and the placement its children start from.
+struct Placement {
+    const Transform* transform = nullptr;  // null: a canvas's own element
+    const RectTransform* rect = nullptr;
+    int parent = -1;  // the element of the parent; -1 for a canvas's own
+    // Inputs as last read: the RectTransform's fields and the local position
+    // (x, y) when there is one, and the local scale (x, y); for a canvas's
+    // own element its reference screen and blend.
+    Vector2 anchorMin{0, 0}, anchorMax{0, 0}, pivot{0, 0}, sizeDelta{0, 0}, position{0, 0};
+    Vector2 scale{0, 0};
+    Vector2 reference{0, 0};
+    float match = 0;
+    // The rectangle before the element's own scale, in its parent's units;
+    // the element's units to canvas units; window pixels per canvas unit.
+    Vector2 min{0, 0}, max{0, 0};
+    Affine toCanvas;
+    float canvasScale = 1;
+
+    // True when the inputs read the same as at the last placing.
+    bool Holds(const Canvas& canvas) const {
+        if (!transform)
+            return Bits(reference) == Bits(canvas.referenceResolution) &&
+                   Bits(match) == Bits(canvas.matchWidthOrHeight);
+        if (rect) {
+            const std::uint64_t moved =
+                (Bits(anchorMin) ^ Bits(rect->anchorMin)) |
+                (Bits(anchorMax) ^ Bits(rect->anchorMax)) | (Bits(pivot) ^ Bits(rect->pivot)) |
+                (Bits(sizeDelta) ^ Bits(rect->sizeDelta)) |
+                (Bits(position) ^ Bits(Vector2(transform->localPosition())));
+            if (moved) return false;
+        }
+        return Bits(scale) == Bits(Vector2(transform->localScale()));
+    }
+};
+
+// Adds the elements of `g` and of its showing descendants, depth first,
+// with their widgets and where their rectangles come from.
+void Collect(std::vector<UiElement>& out, std::vector<Placement>& placements, Canvas* canvas,
+             GameObject* g, int parent) {
+    const Widgets w = WidgetsOf(g);
+    UiElement& e = out.emplace_back();
+    e.object = g;
+    e.canvas = canvas;
+    e.panel = IfEnabled(w.panel);
+    e.image = IfEnabled(w.image);
+    e.text = IfEnabled(w.text);
+    e.button = IfEnabled(w.button);
+    e.stick = IfEnabled(w.stick);
+    e.pedal = IfEnabled(w.pedal);
+    Placement& p = placements.emplace_back();
+    if (parent >= 0) {
+        p.transform = &g->transform();
+        p.rect = w.rect;
+        p.parent = parent;
+    }
+    const int self = static_cast<int>(out.size()) - 1;
+    for (Transform* ct : g->transform().children()) {
+        GameObject* c = ct->gameObject();
+        if (c->activeSelf() && !c->destroyed()) Collect(out, placements, canvas, c, self);
+    }
+}
+
 }  // namespace
 
-// Everything the last layout read besides its elements' widgets: the world,
-// the shape of its objects, the listed canvases, the screen, the root
-// canvases' settings and each element's placement.
+// What the last layout was worked out from: the world, the shape of its
+// objects, the listed canvases, the root canvases' orders, the screen, and
+// for each element where its rectangle comes from and the inputs it read.
 struct UiSystem::LayoutInputs {
     bool known = false;
     World* world = nullptr;
     std::uint64_t shape = 0;        // GameObject::shapeVersion()
     std::vector<Canvas*> canvases;  // ActiveList<Canvas>::All()
-    Vector2 screen{};
     struct Root {
         const Canvas* canvas;
         int sortingOrder;
-        Vector2 referenceResolution;
-        float matchWidthOrHeight;
     };
-    std::vector<Root> roots;            // before sorting
+    std::vector<Root> roots;  // before sorting
+    Vector2 screen{0, 0};
     std::vector<Placement> placements;  // one for each element, in drawing order
 };
 
@@ -253,33 +231,37 @@ Vector2 UiSystem::screenSize() const {
 }
 
 const std::vector<UiElement>& UiSystem::Layout() {
-    if (LayoutHolds()) return layout_;
-    return LayoutAnew();
-}
-
-bool UiSystem::LayoutHolds() const {
-    // The objects and components (and so the elements' widgets and which
-    // are enabled) first, then the values read from them.
-    const LayoutInputs& in = *inputs_;
+    LayoutInputs& in = *inputs_;
+    // The objects and components (and so the elements, their widgets and
+    // which are enabled) and the order of the canvases first.
     if (!in.known || in.world != World::Current() || in.shape != GameObject::shapeVersion())
-        return false;
+        return LayoutAnew();
     // A canvas joins or leaves the list in its OnEnable or OnDisable, which
     // may run after other components' callbacks of the same change.
-    if (in.canvases != ActiveList<Canvas>::All()) return false;
-    if (!SameBits(in.screen, screenSize())) return false;
+    if (in.canvases != ActiveList<Canvas>::All()) return LayoutAnew();
     for (const LayoutInputs::Root& r : in.roots)
-        if (r.sortingOrder != r.canvas->sortingOrder ||
-            !SameBits(r.referenceResolution, r.canvas->referenceResolution) ||
-            !SameBits(r.matchWidthOrHeight, r.canvas->matchWidthOrHeight))
-            return false;
-    for (size_t i = 0; i < layout_.size(); ++i)
-        if (!in.placements[i].Holds() || CatchesPointer(layout_[i]) != layout_[i].catchesPointer)
-            return false;
-    return true;
+        if (r.sortingOrder != r.canvas->sortingOrder) return LayoutAnew();
+    // Then the numbers, up to the first element they moved: the elements
+    // before it read what they read last time, those after it may sit in it.
+    size_t first = 0;
+    const Vector2 screen = screenSize();
+    if (Bits(screen) == Bits(in.screen)) {
+        while (first < layout_.size() && in.placements[first].Holds(*layout_[first].canvas) &&
+               CatchesPointer(layout_[first]) == layout_[first].catchesPointer)
+            ++first;
+    }
+    if (first == layout_.size()) {
+        ++counts_.reused;
+        return layout_;
+    }
+    ++counts_.placed;
+    in.screen = screen;
+    PlaceFrom(first);
+    return layout_;
 }
 
 const std::vector<UiElement>& UiSystem::LayoutAnew() {
-    ++layoutsWorkedOut_;
+    ++counts_.walked;
     layout_.clear();
     LayoutInputs& in = *inputs_;
     in.known = false;
@@ -298,24 +280,66 @@ const std::vector<UiElement>& UiSystem::LayoutAnew() {
             p = p->parent();
         if (!p) {
             roots.push_back(c);
-            in.roots.push_back({c, c->sortingOrder, c->referenceResolution, c->matchWidthOrHeight});
+            in.roots.push_back({c, c->sortingOrder});
         }
     }
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });
-    const Vector2 screen = screenSize();
-    in.screen = screen;
-    for (Canvas* c : roots) {
-        const float scale = c->ScaleFor(screen);
-        LayoutPass pass{layout_, in.placements, c, scale, screen.y};
-        const Vector2 size = screen / scale;
-        in.placements.emplace_back();  // the canvas's own element
-        pass.Add(c->gameObject(), WidgetsOf(c->gameObject()), {0, 0}, size, Affine{});
-        pass.Walk(c->gameObject(), {0, 0}, size, Affine{});
-    }
+    for (Canvas* c : roots)
+        Collect(layout_, in.placements, c, c->gameObject(), -1);
+    in.screen = screenSize();
+    PlaceFrom(0);
     in.known = true;
     return layout_;
+}
+
+void UiSystem::PlaceFrom(size_t first) {
+    LayoutInputs& in = *inputs_;
+    const Vector2 screen = in.screen;
+    for (size_t i = first; i < layout_.size(); ++i) {
+        UiElement& e = layout_[i];
+        Placement& p = in.placements[i];
+        if (!p.transform) {
+            // A canvas's own element: the screen in canvas units.
+            const Canvas& c = *e.canvas;
+            p.reference = c.referenceResolution;
+            p.match = c.matchWidthOrHeight;
+            p.canvasScale = c.ScaleFor(screen);
+            p.min = {0, 0};
+            p.max = screen / p.canvasScale;
+            p.toCanvas = Affine{};
+        } else {
+            const Placement& up = in.placements[static_cast<size_t>(p.parent)];
+            p.canvasScale = up.canvasScale;
+            p.min = up.min;
+            p.max = up.max;
+            Vector2 pivot{0.5f, 0.5f};
+            if (const RectTransform* rt = p.rect) {
+                p.anchorMin = rt->anchorMin;
+                p.anchorMax = rt->anchorMax;
+                p.pivot = rt->pivot;
+                p.sizeDelta = rt->sizeDelta;
+                p.position = Vector2(p.transform->localPosition());
+                rt->Place(up.min, up.max, p.min, p.max);
+                pivot = rt->pivot;
+            }
+            // The local scale grows the element and its children about its pivot.
+            const Vector3 s3 = p.transform->localScale();
+            const Vector2 s(s3.x, s3.y);
+            p.scale = s;
+            const Vector2 q = p.min + (p.max - p.min) * pivot;
+            p.toCanvas.scale = up.toCanvas.scale * s;
+            p.toCanvas.offset = up.toCanvas.offset + up.toCanvas.scale * (q - s * q);
+        }
+        const Vector2 a = p.toCanvas(p.min), b = p.toCanvas(p.max);
+        const float k = p.canvasScale;
+        // Canvas units have y up; the window has y down.
+        e.screen.min = {std::min(a.x, b.x) * k, screen.y - std::max(a.y, b.y) * k};
+        e.screen.max = {std::max(a.x, b.x) * k, screen.y - std::min(a.y, b.y) * k};
+        e.pixelsPerUnit = k * std::fabs(p.toCanvas.scale.y);
+        e.catchesPointer = CatchesPointer(e);
+    }
 }
 
 const UiElement* UiSystem::Find(const GameObject* object) const {

@@ -44,18 +44,24 @@ class UiSystem : public EngineSystem {
     void SetScreenSize(Vector2 size) { virtualScreen_ = size; }
     Vector2 screenSize() const;
 
-    // Lays out the live UI now; the elements in drawing order. The last
-    // layout is given again, without working it out, when nothing it read
-    // has changed since: the same objects, components, child orders,
-    // active and enabled switches, and bit for bit the same screen size,
-    // canvas settings, RectTransform fields, local positions and scales and
-    // raycast switches.
+    // Lays out the live UI now; the elements in drawing order. While the
+    // objects, components, child orders, active and enabled switches and the
+    // canvases' sorting orders are as at the last layout, its elements stand
+    // and only their rectangles are placed again, from the first element
+    // whose numbers (screen size, canvas settings, RectTransform fields,
+    // local position and scale, raycast switches) do not read bit for bit
+    // as then; with none, the last layout is given again as it is.
     const std::vector<UiElement>& Layout();
-    // Lays out the live UI anew, whatever changed: what Layout gives.
+    // Lays out the live UI anew from a walk of its tree, whatever changed:
+    // what Layout gives.
     const std::vector<UiElement>& LayoutAnew();
-    // Layouts worked out anew since the system was made (the others were
-    // the last one given again).
-    std::uint64_t layoutsWorkedOut() const { return layoutsWorkedOut_; }
+    // How the layouts since the system was made were worked out.
+    struct LayoutCounts {
+        std::uint64_t walked = 0;  // anew, from a walk of the tree
+        std::uint64_t placed = 0;  // the same elements, placed again
+        std::uint64_t reused = 0;  // the last layout as it was
+    };
+    const LayoutCounts& layoutCounts() const { return counts_; }
     // The elements of the last layout, in drawing order.
     const std::vector<UiElement>& lastLayout() const { return layout_; }
     // The element of `object` in the last layout, if it is showing.
@@ -70,8 +76,8 @@ class UiSystem : public EngineSystem {
 
   private:
     struct LayoutInputs;
-    // True when the last layout was worked out from the inputs there are now.
-    bool LayoutHolds() const;
+    // Places the elements from `first` on, from the inputs as they are now.
+    void PlaceFrom(size_t first);
     Component* HandlerAt(Vector2 screenPoint) const;
     void RoutePointers();
     void PressShortcuts();
@@ -83,7 +89,7 @@ class UiSystem : public EngineSystem {
     Vector2 virtualScreen_{1280, 720};
     std::vector<UiElement> layout_;
     std::unique_ptr<LayoutInputs> inputs_;  // what layout_ was worked out from
-    std::uint64_t layoutsWorkedOut_ = 0;
+    LayoutCounts counts_;
     struct Capture {
         Ref<Component> handler;
     };

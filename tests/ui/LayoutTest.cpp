@@ -273,9 +273,9 @@ TEST_F(Layout, ALayoutGivenAgainIsTheOneWorkedOutAnewWhateverInputChanged) {
         SCOPED_TRACE(c.name);
         const std::vector<UiElement> before = ui.Layout();
         c.change();
-        const std::uint64_t worked = ui.layoutsWorkedOut();
+        const std::uint64_t reusedBefore = ui.layoutCounts().reused;
         const std::vector<UiElement> given = ui.Layout();
-        const bool reused = ui.layoutsWorkedOut() == worked;
+        const bool reused = ui.layoutCounts().reused > reusedBefore;
         const std::vector<UiElement> anew = ui.LayoutAnew();
         EXPECT_TRUE(SameLayout(given, anew));
         if (c.shows)
