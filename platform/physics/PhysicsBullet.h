@@ -104,9 +104,11 @@ struct PhysicsProxy {
     Vector3 preVelocity{0, 0, 0};
     // The pose and shape its broadphase bounds were last computed from
     // (see DynamicsWorld::updateAabbs); `boundsKnown` is false until then.
+    // `boundsPlain`: none of the pose's compared values is a NaN, so a pose
+    // of the same bits is the same pose.
     btTransform boundsPose;
     const btCollisionShape* boundsShape = nullptr;
-    bool boundsKnown = false;
+    bool boundsKnown = false, boundsPlain = false;
     // Of the transform last placed; a trigger placed exactly on the body
     // that carries it reads the body's.
     PoseChain chain;

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
@@ -748,6 +751,43 @@ void StagePrepend(btDbvtProxy* item, btDbvtProxy*& list) {
 
 namespace {
 
+// Two poses of the same bits, row ends and all.
+static_assert(sizeof(btTransform) == 16 * sizeof(float), "a pose is 16 floats, no padding");
+inline bool SameBits(const btTransform& a, const btTransform& b) {
+#if defined(__SSE2__)
+    const auto* x = reinterpret_cast<const __m128i*>(&a);
+    const auto* y = reinterpret_cast<const __m128i*>(&b);
+    const __m128i d =
+        _mm_or_si128(_mm_or_si128(_mm_xor_si128(_mm_loadu_si128(x), _mm_loadu_si128(y)),
+                                  _mm_xor_si128(_mm_loadu_si128(x + 1), _mm_loadu_si128(y + 1))),
+                     _mm_or_si128(_mm_xor_si128(_mm_loadu_si128(x + 2), _mm_loadu_si128(y + 2)),
+                                  _mm_xor_si128(_mm_loadu_si128(x + 3), _mm_loadu_si128(y + 3))));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) == 0xffff;
+#else
+    return std::memcmp(&a, &b, sizeof a) == 0;
+#endif
+}
+
+// Whether none of a pose's 16 floats (row ends too) is a NaN: then none of
+// the values btTransform's == compares is.
+inline bool NoNaN(const btTransform& t) {
+#if defined(__SSE2__)
+    const float* f = &t.getBasis()[0][0];
+    const __m128 a = _mm_loadu_ps(f), b = _mm_loadu_ps(f + 4), c = _mm_loadu_ps(f + 8),
+                 d = _mm_loadu_ps(f + 12);
+    const __m128 nan = _mm_or_ps(_mm_or_ps(_mm_cmpunord_ps(a, a), _mm_cmpunord_ps(b, b)),
+                                 _mm_or_ps(_mm_cmpunord_ps(c, c), _mm_cmpunord_ps(d, d)));
+    return _mm_movemask_ps(nan) == 0;
+#else
+    float f[16];
+    std::memcpy(f, &t, sizeof f);
+    bool ok = true;
+    for (float v : f)
+        ok &= v == v;
+    return ok;
+#endif
+}
+
 // What the broadphase does when a leaf's bounds reach past its volume: the
 // pairs of the moved leaf with both trees.
 struct LeafCollider : btDbvt::ICollide {
@@ -825,6 +865,7 @@ void DynamicsWorld::RefreshBounds(btCollisionObject* o) {
         p->boundsPose = o->getWorldTransform();
         p->boundsShape = o->getCollisionShape();
         p->boundsKnown = true;
+        p->boundsPlain = NoNaN(p->boundsPose);
     }
 }
 
@@ -834,12 +875,16 @@ void DynamicsWorld::updateAabbs() {
         btCollisionObject* o = m_collisionObjects[i];
         if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
         // Moving bodies' bounds grow with their motion: always recomputed.
+        // The pose is compared by its bits first; a pose of other bits (a
+        // negative zero for a zero) or with a NaN is compared by value.
         const PhysicsProxy* p = ProxyOf(o);
         auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+        const btTransform& pose = o->getWorldTransform();
         const bool settled =
             settledBounds && p && p->boundsKnown && proxy && o->isStaticOrKinematicObject() &&
             proxy->stage != btDbvtBroadphase::STAGECOUNT &&
-            p->boundsShape == o->getCollisionShape() && p->boundsPose == o->getWorldTransform();
+            p->boundsShape == o->getCollisionShape() &&
+            ((p->boundsPlain && SameBits(p->boundsPose, pose)) || p->boundsPose == pose);
         if (!settled) {
             RefreshBounds(o);
             continue;

@@ -7,6 +7,9 @@
 // the broadphase's pairs but no pose, velocity or callback.
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -43,8 +46,21 @@ std::string Snapshot(PhysicsWorld& physics, bool broadphase) {
         for (btDbvtProxy* p = bp->m_stageRoots[s]; p; p = p->links[1])
             out << p->m_uniqueId << ' ';
     }
-    out << '|' << bp->m_updates_call << ' ' << bp->m_stageCurrent;
+    out << '|' << bp->m_updates_call << ' ' << bp->m_updates_done << ' ' << bp->m_stageCurrent;
+    for (int i = 0; i < objects.size(); ++i)  // the bounds each proxy holds, to the bit
+        if (const btBroadphaseProxy* h = objects[i]->getBroadphaseHandle()) {
+            out.write(reinterpret_cast<const char*>(&h->m_aabbMin), 3 * sizeof(float));
+            out.write(reinterpret_cast<const char*>(&h->m_aabbMax), 3 * sizeof(float));
+        }
     return out.str();
+}
+
+// The Bullet body of a standalone collider.
+btCollisionObject* BulletObjectOf(PhysicsWorld& physics, const Collider* c) {
+    const auto& objects = physics.bulletWorld()->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        if (ProxyOf(objects[i])->collider == c) return objects[i];
+    return nullptr;
 }
 
 // The scene, in a world of its own, run for a few seconds.
@@ -53,7 +69,10 @@ struct Scene : PhysicsFixture {
     // The snapshot after every step; `calls` gets the zones' callbacks.
     // `fat`: wider leaves for what moves by its transform; `broadphase`: the
     // snapshot holds the pairs and stage lists too.
-    std::string Run(bool settled, std::string& calls, bool fat = true, bool broadphase = true) {
+    // `write` may change the Bullet pose of the standalone block it is given
+    // (as Bullet allows, behind the sync's back) before a step.
+    std::string Run(bool settled, std::string& calls, bool fat = true, bool broadphase = true,
+                    const std::function<void(int, btTransform&)>& write = nullptr) {
         auto* world = static_cast<DynamicsWorld*>(physics.bulletWorld());
         world->settledBounds = settled;
         world->fatLeaves = fat;
@@ -72,8 +91,12 @@ struct Scene : PhysicsFixture {
             walkers[k]->AddComponent<CapsuleCollider>();
             walkers[k]->AddComponent<Rigidbody>()->isKinematic = true;
         }
+        GameObject* lone = Box("Lone", {0, 1, 14}, {2, 2, 2});
+        btTransform& lonePose =
+            BulletObjectOf(physics, lone->GetComponent<BoxCollider>())->getWorldTransform();
         std::string trace;
         for (int step = 0; step < 240; ++step) {
+            if (write) write(step, lonePose);
             if (step == 5) ball->GetComponent<Rigidbody>()->SetVelocity({9, 0, 2.5f});
             for (int k = 0; k < 3; ++k)  // walkers pace; one stands from step 100
                 if (k != 1 || step < 100)
@@ -119,6 +142,47 @@ TEST(SettledBounds, WiderLeavesForWalkersAndZonesChangeNoPoseOrCallback) {
     EXPECT_NE(callsWide.find('E'), std::string::npos) << callsWide;
     EXPECT_EQ(callsWide, callsNarrow);
     EXPECT_TRUE(wide == narrow);
+}
+
+// A pose written straight into Bullet is compared with the one the bounds
+// came from by its bits and, when those differ, by value: a pose moved is
+// refreshed, a zero turned negative is the same pose, and a NaN is never the
+// same, so each step's bounds are those of Bullet's own refresh.
+TEST(SettledBounds, PosesWrittenIntoBulletMeetTheRefreshBulletWouldDo) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        std::function<void(int, btTransform&)> write;
+    } cases[] = {
+        {"moved a little",
+         [](int step, btTransform& t) {
+             if (step == 30 || step == 90) t.getOrigin().setX(t.getOrigin().x() + 0.25f);
+         }},
+        {"a zero turned negative",
+         [](int step, btTransform& t) {
+             if (step != 30) return;
+             t.getOrigin().setX(-0.f);
+             t.getBasis()[0].setY(-0.f);
+         }},
+        {"NaN",
+         [nan](int step, btTransform& t) {
+             if (step == 30) t.getOrigin().setY(nan);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string withShortcut, stock, callsWith, callsStock;
+        {
+            Scene scene;
+            withShortcut = scene.Run(true, callsWith, true, true, c.write);
+        }
+        {
+            Scene scene;
+            stock = scene.Run(false, callsStock, true, true, c.write);
+        }
+        EXPECT_EQ(callsWith, callsStock);
+        EXPECT_TRUE(withShortcut == stock);
+    }
 }
 
 }  // namespace
