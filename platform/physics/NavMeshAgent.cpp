@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -22,6 +23,11 @@ constexpr float kNearReach = 6.f;
 // A Bullet sweep reports contact within a millimetre or so; solids further
 // than this from the swept sphere's bounds cannot be met.
 constexpr float kSweepClearance = 0.1f;
+
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 // Where a ray from `from` to `to` enters `box` (placed by `pose`), as the
 // fraction of the way, or nothing when it misses or starts inside.
@@ -273,14 +279,28 @@ void NavMeshAgent::Advance(float dt, PhysicsWorld& world) {
     const Vector3 newPos = next + kUp * baseOffset;
     velocity_ = (newPos - pos) / dt;
 
-    // 4. Turn towards the walking direction.
+    // 4. Turn towards the walking direction. A walker keeps its heading for
+    // many steps: the turn is worked out again only when the heading, the
+    // rotation it starts from or the most it may turn differ in a bit.
     Quaternion rot = t.rotation();
     Vector3 flat(move.x, 0, move.z);
     if (updateRotation && glm::length(flat) > 1e-6f) {
-        const Quaternion want = math::LookRotation(glm::normalize(flat));
-        const float angle = math::Angle(rot * Vector3(0, 0, 1), glm::normalize(flat));
+        const Vector3 heading = glm::normalize(flat);
         const float maxTurn = angularSpeed * dt;
-        rot = angle <= maxTurn || angle < 1e-3f ? want : math::Slerp(rot, want, maxTurn / angle);
+        Turn& k = turn_;
+        if (!k.known || !SameBits(heading, k.heading) || !SameBits(rot, k.from) ||
+            !SameBits(maxTurn, k.maxTurn)) {
+            if (!k.known || !SameBits(heading, k.heading)) k.want = math::LookRotation(heading);
+            k.known = true;
+            k.heading = heading;
+            k.from = rot;
+            k.maxTurn = maxTurn;
+            const float angle = math::Angle(rot * Vector3(0, 0, 1), heading);
+            k.turned = angle <= maxTurn || angle < 1e-3f
+                           ? k.want
+                           : math::Slerp(rot, k.want, maxTurn / angle);
+        }
+        rot = k.turned;
     }
     if (updatePosition)
         t.SetPositionAndRotation(newPos, rot);

@@ -89,6 +89,15 @@ class NavMeshAgent : public Component {
     Vector3 nearMin_{0, 0, 0}, nearMax_{0, 0, 0};
     const PhysicsWorld* nearWorld_ = nullptr;
     std::uint64_t nearRevision_ = 0;
+    // The last turn: from rotation `from` towards `heading` (a unit vector
+    // in the ground plane) by at most `maxTurn` degrees gave `turned`;
+    // `want` is the rotation that looks along `heading`.
+    struct Turn {
+        bool known = false;
+        Vector3 heading{0, 0, 0};
+        Quaternion from{1, 0, 0, 0}, want{1, 0, 0, 0}, turned{1, 0, 0, 0};
+        float maxTurn = 0;
+    } turn_;
 };
 
 }  // namespace cd

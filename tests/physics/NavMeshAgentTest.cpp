@@ -33,6 +33,29 @@ TEST_F(Agents, WalksAtItsSpeedAndStopsOnTheDestination) {
     EXPECT_NEAR(glm::length(a->velocity()), 0.f, 1e-4f);
 }
 
+TEST_F(Agents, TurnsEachStepFromTheRotationItHasAtTheRateItHas) {
+    // Walking straight along +z its heading stays to the bit; game code
+    // turns it away between steps, and it turns back by at most
+    // angularSpeed * dt from there. The second and third rows start from the
+    // same rotation as the first, at other rates.
+    Ground();
+    NavMeshAgent* a = Pedestrian({0, 0, 0});
+    a->SetDestination({0, 0, 50});
+    Steps(10);
+    const struct {
+        float angularSpeed;  // degrees per second
+        float turnedAway;    // degrees about the vertical, before the step
+    } rows[] = {{120, 90}, {60, 90}, {60, 90}, {120, 30}, {120, 0}};
+    for (const auto& r : rows) {
+        a->angularSpeed = r.angularSpeed;
+        a->transform().SetRotation(math::Euler({0, r.turnedAway, 0}));
+        Steps(1);
+        const float expected = std::max(r.turnedAway - r.angularSpeed * 0.02f, 0.f);
+        EXPECT_NEAR(math::Angle(a->transform().forward(), {0, 0, 1}), expected, 0.05f)
+            << "turned away " << r.turnedAway << " at " << r.angularSpeed << " per second";
+    }
+}
+
 TEST_F(Agents, StoppingDistanceIsKept) {
     Ground();
     NavMeshAgent* a = Pedestrian({0, 0, 0});
