@@ -109,6 +109,14 @@ struct PhysicsProxy {
     btTransform boundsPose;
     const btCollisionShape* boundsShape = nullptr;
     bool boundsKnown = false, boundsPlain = false;
+    // The angular velocity Bullet last worked out for this kinematic body:
+    // turning from basis `from` to `to` in `step` seconds is `angular`.
+    struct Spin {
+        bool known = false;
+        btMatrix3x3 from, to;
+        float step = 0;
+        btVector3 angular;
+    } spin;
     // Of the transform last placed; a trigger placed exactly on the body
     // that carries it reads the body's.
     PoseChain chain;
@@ -170,6 +178,19 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
     bool fatLeaves = true;
     // Off: every object's bounds are recomputed, as Bullet does (for tests).
     bool settledBounds = true;
+
+    // Bullet's save of each awake kinematic body's pose and velocities before
+    // a step, with two of its costs left out where they can only give what
+    // the body already holds: the pose read from a motion state with no
+    // offset that holds the body's pose to the bit (all numbers, no negative
+    // zero, so the products with the identity give it back), and the turn
+    // from the last pose's basis to this one's when both bases and the step
+    // are those of the body's last save (a walker keeps its rotation for
+    // many steps). Velocities and poses are Bullet's to the bit.
+    void saveKinematicState(btScalar timeStep) override;
+    void SaveKinematic(btRigidBody& body, PhysicsProxy& p, btScalar timeStep);
+    // Off: Bullet's own save for every body (for tests).
+    bool keptKinematics = true;
 };
 
 struct PhysicsBullet {

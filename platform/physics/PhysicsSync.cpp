@@ -751,21 +751,29 @@ void StagePrepend(btDbvtProxy* item, btDbvtProxy*& list) {
 
 namespace {
 
-// Two poses of the same bits, row ends and all.
-static_assert(sizeof(btTransform) == 16 * sizeof(float), "a pose is 16 floats, no padding");
-inline bool SameBits(const btTransform& a, const btTransform& b) {
+// Whether `words` 16-byte words at a and b hold the same bits.
+template <int words>
+inline bool SameWords(const void* a, const void* b) {
 #if defined(__SSE2__)
-    const auto* x = reinterpret_cast<const __m128i*>(&a);
-    const auto* y = reinterpret_cast<const __m128i*>(&b);
-    const __m128i d =
-        _mm_or_si128(_mm_or_si128(_mm_xor_si128(_mm_loadu_si128(x), _mm_loadu_si128(y)),
-                                  _mm_xor_si128(_mm_loadu_si128(x + 1), _mm_loadu_si128(y + 1))),
-                     _mm_or_si128(_mm_xor_si128(_mm_loadu_si128(x + 2), _mm_loadu_si128(y + 2)),
-                                  _mm_xor_si128(_mm_loadu_si128(x + 3), _mm_loadu_si128(y + 3))));
+    const auto* x = static_cast<const __m128i*>(a);
+    const auto* y = static_cast<const __m128i*>(b);
+    __m128i d = _mm_xor_si128(_mm_loadu_si128(x), _mm_loadu_si128(y));
+    for (int i = 1; i < words; ++i)
+        d = _mm_or_si128(d, _mm_xor_si128(_mm_loadu_si128(x + i), _mm_loadu_si128(y + i)));
     return _mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) == 0xffff;
 #else
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return std::memcmp(a, b, 16 * words) == 0;
 #endif
+}
+
+// Two poses (or bases) of the same bits, row ends and all.
+static_assert(sizeof(btTransform) == 16 * sizeof(float), "a pose is 16 floats, no padding");
+static_assert(sizeof(btMatrix3x3) == 12 * sizeof(float), "a basis is 12 floats, no padding");
+inline bool SameBits(const btTransform& a, const btTransform& b) {
+    return SameWords<4>(&a, &b);
+}
+inline bool SameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
+    return SameWords<3>(&a, &b);
 }
 
 // Whether none of a pose's 16 floats (row ends too) is a NaN: then none of
@@ -896,6 +904,101 @@ void DynamicsWorld::updateAabbs() {
         proxy->stage = bp->m_stageCurrent;
         StagePrepend(proxy, bp->m_stageRoots[bp->m_stageCurrent]);
     }
+}
+
+// ---- Kinematic bodies before a step --------------------------------------------
+
+namespace {
+
+// Whether a pose's product with the identity, and with the identity's
+// inverse (its origin three negative zeros), gives it back to the bit: its
+// twelve values are numbers and none a negative zero, and its row ends and
+// the origin's fourth are positive zeros (the products leave those zero).
+inline bool IdentityKeeps(const btTransform& t) {
+#if defined(__SSE2__)
+    const auto* v = reinterpret_cast<const __m128i*>(&t);
+    const __m128i sign = _mm_set1_epi32(static_cast<int>(0x80000000u));
+    const __m128i exponent = _mm_set1_epi32(0x7f800000);
+    const __m128i values = _mm_set_epi32(0, -1, -1, -1), ends = _mm_set_epi32(-1, 0, 0, 0);
+    __m128i bad = _mm_setzero_si128();
+    for (int i = 0; i < 4; ++i) {
+        const __m128i w = _mm_loadu_si128(v + i);
+        const __m128i odd = _mm_or_si128(_mm_cmpeq_epi32(w, sign),
+                                         _mm_cmpeq_epi32(_mm_and_si128(w, exponent), exponent));
+        bad = _mm_or_si128(bad, _mm_or_si128(_mm_and_si128(odd, values), _mm_and_si128(w, ends)));
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(bad, _mm_setzero_si128())) == 0xffff;
+#else
+    std::uint32_t w[16];
+    std::memcpy(w, &t, sizeof w);
+    std::uint32_t bad = 0;
+    for (int i = 0; i < 16; ++i) {
+        if (i % 4 == 3) {
+            bad |= w[i];
+            continue;
+        }
+        bad |= static_cast<std::uint32_t>(w[i] == 0x80000000u) |
+               static_cast<std::uint32_t>((w[i] & 0x7f800000u) == 0x7f800000u);
+    }
+    return bad == 0;
+#endif
+}
+
+inline bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+}  // namespace
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+    // The bodies Bullet's own save visits, in its order.
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+        if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject())
+            continue;
+        PhysicsProxy* p = ProxyOf(body);
+        if (keptKinematics && p && timeStep != 0)
+            SaveKinematic(*body, *p, timeStep);
+        else
+            body->saveKinematicState(timeStep);
+    }
+}
+
+void DynamicsWorld::SaveKinematic(btRigidBody& body, PhysicsProxy& p, btScalar timeStep) {
+    // 1. The pose the motion state gives: the body's own when the state has
+    // no offset and holds the body's pose in bits the products keep.
+    btTransform& pose = body.getWorldTransform();
+    if (btMotionState* ms = body.getMotionState()) {
+        const btDefaultMotionState* own = p.motion.get();
+        const bool holds = ms == own && SameBits(own->m_graphicsWorldTrans, pose) &&
+                           SameBits(own->m_centerOfMassOffset, btTransform::getIdentity()) &&
+                           IdentityKeeps(pose);
+        if (!holds) ms->getWorldTransform(pose);
+    }
+    // 2. The velocities from the last pose, as Bullet works them out; the
+    // turn is kept from the last save while both bases and the step stay.
+    const btTransform& last = body.getInterpolationWorldTransform();
+    PhysicsProxy::Spin& spin = p.spin;
+    if (!spin.known || !SameBits(spin.step, timeStep) || !SameBits(spin.from, last.getBasis()) ||
+        !SameBits(spin.to, pose.getBasis())) {
+        const btMatrix3x3 from = last.getBasis();
+        body.saveKinematicState(timeStep);
+        spin.known = true;
+        spin.from = from;
+        spin.to = pose.getBasis();
+        spin.step = timeStep;
+        spin.angular = body.getAngularVelocity();
+        return;
+    }
+    const btScalar inv = btScalar(1.0) / timeStep;
+    const btVector3 linear((pose.getOrigin().x() - last.getOrigin().x()) * inv,
+                           (pose.getOrigin().y() - last.getOrigin().y()) * inv,
+                           (pose.getOrigin().z() - last.getOrigin().z()) * inv);
+    body.setLinearVelocity(linear);
+    body.setAngularVelocity(spin.angular);
+    body.setInterpolationLinearVelocity(linear);
+    body.setInterpolationAngularVelocity(spin.angular);
+    body.setInterpolationWorldTransform(pose);
 }
 
 }  // namespace cd
