@@ -1,6 +1,7 @@
 #include "platform/engine/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/engine/GameObject.h"
 
@@ -27,9 +28,17 @@ void Transform::CatchUp() const {
     }
 }
 
+bool Transform::RotationKept() const {
+    return rotationKnown_ && !behind_ && rotationVersion_ == version_;
+}
+
 void Transform::SetLocalPosition(const Vector3& p) {
+    // The world rotation comes from the local rotations alone: a kept one
+    // stays good.
+    const bool rotationStays = RotationKept();
     localPosition_ = p;
     Touch();
+    if (rotationStays) rotationVersion_ = version_;
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation_ = glm::normalize(q);
@@ -114,6 +123,10 @@ void Transform::SetRotation(const Quaternion& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    // A kept world rotation stays good when the local rotation comes out the
+    // same to the bit (a walker keeps its heading for many steps).
+    const bool kept = RotationKept();
+    const Quaternion before = localRotation_;
     if (parent_) {
         localPosition_ = parent_->InverseTransformPoint(p);
         localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
@@ -122,6 +135,8 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
         localRotation_ = glm::normalize(q);
     }
     Touch();
+    if (kept && std::memcmp(&before, &localRotation_, sizeof before) == 0)
+        rotationVersion_ = version_;
 }
 
 void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {

@@ -101,6 +101,9 @@ class Transform {
     // Forgets the kept world values of this transform and its descendants
     // (for a parent link cut without a change of version).
     void ForgetWorld();
+    // Whether the kept world rotation is good for the current version (no
+    // transform above changed since).
+    bool RotationKept() const;
 
     GameObject* owner_;
     Vector3 localPosition_{0, 0, 0};

@@ -54,6 +54,24 @@ TEST(TransformWorld, KeptValuesFollowEveryChangeAboveAndReadAsFresh) {
             t.SetPosition({7, 7, 7});
         },
         [&] { a->transform().SetParent(&other->transform()); },
+        // Its own place changes, its rotation kept or not.
+        [&] {
+            t.SetLocalPosition({1, 2, 3});
+        },
+        [&] {
+            t.SetPositionAndRotation({2, 0, 1}, t.rotation());
+        },
+        [&] {
+            t.SetPositionAndRotation({2, 0, 1.5f}, math::Euler({0, 25, 0}));
+        },
+        [&] {
+            a->transform().SetLocalRotation(math::Euler({0, -15, 0}));
+            t.SetLocalPosition({0, 1, 0});
+        },
+        [&] {
+            b->transform().SetLocalRotation(math::Euler({5, 0, 0}));
+            t.SetPositionAndRotation({1, 1, 1}, t.rotation());
+        },
     };
     for (size_t i = 0; i < std::size(changes); ++i) {
         changes[i]();
