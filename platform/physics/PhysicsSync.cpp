@@ -751,15 +751,18 @@ void StagePrepend(btDbvtProxy* item, btDbvtProxy*& list) {
 
 namespace {
 
-// Whether `words` 16-byte words at a and b hold the same bits.
+// Whether `words` (3 or 4) 16-byte words at a and b hold the same bits.
 template <int words>
 inline bool SameWords(const void* a, const void* b) {
+    static_assert(words == 3 || words == 4);
 #if defined(__SSE2__)
     const auto* x = static_cast<const __m128i*>(a);
     const auto* y = static_cast<const __m128i*>(b);
-    __m128i d = _mm_xor_si128(_mm_loadu_si128(x), _mm_loadu_si128(y));
-    for (int i = 1; i < words; ++i)
-        d = _mm_or_si128(d, _mm_xor_si128(_mm_loadu_si128(x + i), _mm_loadu_si128(y + i)));
+    const auto diff = [&](int i) {
+        return _mm_xor_si128(_mm_loadu_si128(x + i), _mm_loadu_si128(y + i));
+    };
+    __m128i d = _mm_or_si128(_mm_or_si128(diff(0), diff(1)), diff(2));
+    if constexpr (words == 4) d = _mm_or_si128(d, diff(3));
     return _mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) == 0xffff;
 #else
     return std::memcmp(a, b, 16 * words) == 0;
