@@ -319,6 +319,7 @@ Renderer::LitUniforms Renderer::LitUniformsOf(const ShaderProgram& p) {
 
 bool Renderer::Init(bool gles) {
     Shutdown();
+    gles_ = gles;
     if (!lit_.Build("lit", Joined(kLitShared, kLitVertex), kLitFragment, gles) ||
         !static_.Build("static", Joined(kLitShared, kStaticVertex), kLitFragment, gles) ||
         !sky_.Build("sky", kSkyVertex, kSkyFragment, gles)) {
@@ -650,6 +651,8 @@ void Renderer::BuildSkyDome() {
     std::vector<glm::vec4> vertices;
     std::vector<uint16_t> indices;
     // Rings of `segments` vertices each; `at` gives a ring's direction at an angle round it.
+    // The triangles go column by column (all rings of one segment, then the
+    // next), so the columns in view are one or two ranges of indices.
     auto rings = [&](std::span<const float> angles, int segments, auto&& at) {
         const auto first = static_cast<int>(vertices.size());
         for (float angle : angles)
@@ -657,8 +660,8 @@ void Renderer::BuildSkyDome() {
                 vertices.push_back(
                     at(glm::radians(angle), 2.0f * glm::pi<float>() * static_cast<float>(k) /
                                                 static_cast<float>(segments)));
-        for (int r = 0; r + 1 < static_cast<int>(angles.size()); ++r)
-            for (int k = 0; k < segments; ++k) {
+        for (int k = 0; k < segments; ++k)
+            for (int r = 0; r + 1 < static_cast<int>(angles.size()); ++r) {
                 const auto i = [&](int ring, int seg) {
                     return static_cast<uint16_t>(first + ring * segments + seg % segments);
                 };
@@ -688,6 +691,7 @@ void Renderer::BuildSkyDome() {
                  static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
                  GL_STATIC_DRAW);
     skyIndexCount_ = static_cast<GLsizei>(indices.size());
+    skyDirections_ = std::move(vertices);
 }
 
 void Renderer::DrawSky(const RenderCamera& camera, const RenderEnvironment& env) {
@@ -709,9 +713,76 @@ void Renderer::DrawSky(const RenderCamera& camera, const RenderEnvironment& env)
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_SHORT, nullptr);
+    // A column of the dome (or the cap) whose every direction lies outside
+    // one side of the view has no pixel on screen: each triangle lies within
+    // its corners in clip space. The driver would still shade and clip those
+    // triangles, two thirds of the sky's, on the drawing thread. The dome's
+    // triangles do not overlap, so drawing fewer of them in another order
+    // leaves every pixel as it was; the cap still comes last, over the dome.
+    glm::vec4 sides[4];
+    {
+        auto row = [&](int i) { return glm::vec4(vp[0][i], vp[1][i], vp[2][i], vp[3][i]); };
+        const glm::vec4 x = row(0), y = row(1), w = row(3);
+        const glm::vec4 raw[4] = {w + x, w - x, w + y, w - y};
+        for (int i = 0; i < 4; ++i) {
+            const float len = glm::length(glm::vec3(raw[i]));
+            sides[i] = len > 0 ? raw[i] / len : raw[i];
+        }
+    }
+    // Some slack for the GPU's rounding of the same products (unit directions).
+    constexpr float kSlack = 1e-3f;
+    auto outside = [&](auto&& direction, int count) {
+        for (const glm::vec4& p : sides) {
+            bool all = true;
+            for (int i = 0; i < count && all; ++i)
+                all = glm::dot(glm::vec3(p), direction(i)) < -kSlack;
+            if (all) return true;
+        }
+        return false;
+    };
+    constexpr int kDomeRingCount = static_cast<int>(std::size(kDomeRings));
+    constexpr int kColumnIndices = 6 * (kDomeRingCount - 1);
+    // The ranges in view go to the driver as one draw.
+    std::array<GLsizei, kDomeSegments / 2 + 2> counts{};
+    std::array<const void*, counts.size()> offsets{};
+    size_t ranges = 0;
+    auto add = [&](int firstIndex, int count) {
+        counts[ranges] = count;
+        offsets[ranges] =
+            reinterpret_cast<const void*>(static_cast<size_t>(firstIndex) * sizeof(uint16_t));
+        ++ranges;
+        stats_.triangles += count / 3;
+    };
+    int runStart = -1;  // first column of the run in view
+    for (int k = 0; k <= kDomeSegments; ++k) {
+        const bool seen = k < kDomeSegments &&
+                          !outside(
+                              [&](int i) {
+                                  const int ring = i / 2, seg = (k + i % 2) % kDomeSegments;
+                                  return glm::vec3(skyDirections_[ring * kDomeSegments + seg]);
+                              },
+                              2 * kDomeRingCount);
+        if (seen && runStart < 0) runStart = k;
+        if (!seen && runStart >= 0) {
+            add(runStart * kColumnIndices, (k - runStart) * kColumnIndices);
+            runStart = -1;
+        }
+    }
+    const int capFirstVertex = kDomeRingCount * kDomeSegments;
+    const int capFirstIndex = kDomeSegments * kColumnIndices;
+    const bool capSeen =
+        !outside([&](int i) { return frame * glm::vec3(skyDirections_[capFirstVertex + i]); },
+                 static_cast<int>(skyDirections_.size()) - capFirstVertex);
+    if (capSeen) add(capFirstIndex, skyIndexCount_ - capFirstIndex);
+    if (!ranges) return;
+    if (gles_) {
+        for (size_t r = 0; r < ranges; ++r)
+            glDrawElements(GL_TRIANGLES, counts[r], GL_UNSIGNED_SHORT, offsets[r]);
+    } else {
+        glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_SHORT, offsets.data(),
+                            static_cast<GLsizei>(ranges));
+    }
     ++stats_.drawCalls;
-    stats_.triangles += skyIndexCount_ / 3;
 }
 
 void Renderer::DrawScene(const RenderCamera& camera, std::span<const DrawInstance> instances,

@@ -122,6 +122,10 @@ class Renderer {
     std::vector<StaticDraw> staticDraws_;
     GLuint skyVao_ = 0, skyVertexBuffer_ = 0, skyIndexBuffer_ = 0;
     GLsizei skyIndexCount_ = 0;
+    // The sky's directions as on the GPU (the cap's about +z), kept to leave
+    // out the dome's columns and the cap when wholly outside the view.
+    std::vector<glm::vec4> skyDirections_;
+    bool gles_ = false;  // GLES 3.0 has no multi-draw: the sky's ranges go one by one
     // Each kind's mesh, then its far and its distant version (fewer
     // segments round).
     static constexpr size_t kKinds = static_cast<size_t>(MeshKind::Count);

@@ -3,7 +3,10 @@
 // the window's size on a small display.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <set>
 #include <vector>
 
@@ -119,6 +122,57 @@ TEST_F(SurfaceLook, TheSunShowsInTheSkyWhereItIs) {
     const RgbaPixel aside = lit.At(lit.width / 8, lit.height / 2);
     EXPECT_LT(aside.r, disc.r - 40);
     EXPECT_EQ(window().renderer().stats().drawCalls, 1) << "the sky is one draw";
+}
+
+// The sky leaves out what lies outside the view; whichever way the camera
+// looks, rolls or points up, every pixel of the sky still has its colour
+// from the horizon to the zenith (the clear colour is the horizon's).
+TEST_F(SurfaceLook, TheSkyIsWholeWhereverTheCameraLooks) {
+    RenderEnvironment env;
+    env.fog = false;
+    env.sunDisc = false;
+    env.skyTop = {0.9f, 0.1f, 0.1f};
+    env.skyHorizon = {0.1f, 0.1f, 0.9f};
+    const glm::vec3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+    const float quarter = glm::half_pi<float>();
+    struct Pose {
+        const char* name;
+        glm::quat rotation;
+        float fieldOfView;
+    };
+    const Pose poses[] = {
+        {"straight up", glm::angleAxis(-quarter, x), 60},
+        {"up and north", glm::angleAxis(-0.8f, x), 60},
+        {"up and east", glm::angleAxis(quarter, y) * glm::angleAxis(-0.8f, x), 60},
+        {"up and south-west", glm::angleAxis(3.9f, y) * glm::angleAxis(-0.8f, x), 90},
+        {"rolled on its side", glm::angleAxis(2.0f, y) * glm::angleAxis(quarter, z), 60},
+        {"wide, low and rolled", glm::angleAxis(-0.3f, x) * glm::angleAxis(0.6f, z), 120},
+    };
+    auto linear = [](glm::vec3 c) { return c * c; };
+    for (const Pose& pose : poses) {
+        const auto cam = RenderCamera::FromPose({0, 2, 0}, pose.rotation, pose.fieldOfView,
+                                                window().aspect(), 0.3f, 500);
+        const RgbaImage img = DrawFrame(window(), cam, {}, env);
+        const glm::mat4 toWorld = glm::inverse(cam.projection * glm::mat4(glm::mat3(cam.view)));
+        int checked = 0, wrong = 0;
+        for (int py = 4; py < img.height; py += 12)
+            for (int px = 4; px < img.width; px += 12) {
+                const glm::vec4 ndc((px + 0.5f) / img.width * 2 - 1,
+                                    1 - (py + 0.5f) / img.height * 2, 1, 1);
+                const glm::vec4 far = toWorld * ndc;
+                const glm::vec3 dir = glm::normalize(glm::vec3(far) / far.w);
+                if (dir.y < 0.3f) continue;  // near the horizon both colours are alike
+                const glm::vec3 want = glm::sqrt(
+                    glm::mix(linear(env.skyHorizon), linear(env.skyTop), std::sqrt(dir.y)));
+                const RgbaPixel got = img.At(px, py);
+                ++checked;
+                if (std::abs(got.r - want.x * 255) > 16 || std::abs(got.b - want.z * 255) > 16)
+                    ++wrong;
+            }
+        EXPECT_GT(checked, 20) << pose.name;
+        EXPECT_EQ(wrong, 0) << pose.name << ": " << wrong << " of " << checked
+                            << " sky pixels off their colour";
+    }
 }
 
 TEST_F(SurfaceLook, SmallThingsFarAwayAreLeftOut) {
