@@ -651,8 +651,10 @@ void Renderer::BuildSkyDome() {
     std::vector<glm::vec4> vertices;
     std::vector<uint16_t> indices;
     // Rings of `segments` vertices each; `at` gives a ring's direction at an angle round it.
-    // The triangles go column by column (all rings of one segment, then the
-    // next), so the columns in view are one or two ranges of indices.
+    // The bands next to the poles come first, all round; then the other
+    // bands column by column (all of one segment, then the next), so the
+    // columns in view are a few ranges of indices. (Every column meets the
+    // poles, which lie on the sides of a level view.)
     auto rings = [&](std::span<const float> angles, int segments, auto&& at) {
         const auto first = static_cast<int>(vertices.size());
         for (float angle : angles)
@@ -660,14 +662,20 @@ void Renderer::BuildSkyDome() {
                 vertices.push_back(
                     at(glm::radians(angle), 2.0f * glm::pi<float>() * static_cast<float>(k) /
                                                 static_cast<float>(segments)));
+        const int bands = static_cast<int>(angles.size()) - 1;
+        auto quad = [&](int r, int k) {
+            const auto i = [&](int ring, int seg) {
+                return static_cast<uint16_t>(first + ring * segments + seg % segments);
+            };
+            indices.insert(indices.end(), {i(r, k), i(r + 1, k), i(r + 1, k + 1), i(r, k),
+                                           i(r + 1, k + 1), i(r, k + 1)});
+        };
+        for (int r : {0, bands - 1})
+            for (int k = 0; k < segments; ++k)
+                quad(r, k);
         for (int k = 0; k < segments; ++k)
-            for (int r = 0; r + 1 < static_cast<int>(angles.size()); ++r) {
-                const auto i = [&](int ring, int seg) {
-                    return static_cast<uint16_t>(first + ring * segments + seg % segments);
-                };
-                indices.insert(indices.end(), {i(r, k), i(r + 1, k), i(r + 1, k + 1), i(r, k),
-                                               i(r + 1, k + 1), i(r, k + 1)});
-            }
+            for (int r = 1; r + 1 < bands; ++r)
+                quad(r, k);
     };
     rings(kDomeRings, kDomeSegments, [](float elevation, float phi) {
         return glm::vec4(std::cos(elevation) * std::cos(phi), std::sin(elevation),
@@ -741,9 +749,11 @@ void Renderer::DrawSky(const RenderCamera& camera, const RenderEnvironment& env)
         return false;
     };
     constexpr int kDomeRingCount = static_cast<int>(std::size(kDomeRings));
-    constexpr int kColumnIndices = 6 * (kDomeRingCount - 1);
+    // Indices of the two bands at the poles, then of each column between.
+    constexpr int kPoleIndices = 2 * 6 * kDomeSegments;
+    constexpr int kColumnIndices = 6 * (kDomeRingCount - 3);
     // The ranges in view go to the driver as one draw.
-    std::array<GLsizei, kDomeSegments / 2 + 2> counts{};
+    std::array<GLsizei, kDomeSegments / 2 + 3> counts{};
     std::array<const void*, counts.size()> offsets{};
     size_t ranges = 0;
     auto add = [&](int firstIndex, int count) {
@@ -753,23 +763,26 @@ void Renderer::DrawSky(const RenderCamera& camera, const RenderEnvironment& env)
         ++ranges;
         stats_.triangles += count / 3;
     };
+    add(0, kPoleIndices);
     int runStart = -1;  // first column of the run in view
     for (int k = 0; k <= kDomeSegments; ++k) {
+        // The column's corners: rings 1 to the one before the last.
         const bool seen = k < kDomeSegments &&
                           !outside(
                               [&](int i) {
-                                  const int ring = i / 2, seg = (k + i % 2) % kDomeSegments;
+                                  const int ring = 1 + i / 2;
+                                  const int seg = (k + i % 2) % kDomeSegments;
                                   return glm::vec3(skyDirections_[ring * kDomeSegments + seg]);
                               },
-                              2 * kDomeRingCount);
+                              2 * (kDomeRingCount - 2));
         if (seen && runStart < 0) runStart = k;
         if (!seen && runStart >= 0) {
-            add(runStart * kColumnIndices, (k - runStart) * kColumnIndices);
+            add(kPoleIndices + runStart * kColumnIndices, (k - runStart) * kColumnIndices);
             runStart = -1;
         }
     }
     const int capFirstVertex = kDomeRingCount * kDomeSegments;
-    const int capFirstIndex = kDomeSegments * kColumnIndices;
+    const int capFirstIndex = kPoleIndices + kDomeSegments * kColumnIndices;
     const bool capSeen =
         !outside([&](int i) { return frame * glm::vec3(skyDirections_[capFirstVertex + i]); },
                  static_cast<int>(skyDirections_.size()) - capFirstVertex);
