@@ -42,16 +42,23 @@ struct Chain {
     Vector3 center;                // of its collider (the body's mass centre here)
 };
 
-class BulletPoseTest : public PhysicsFixture, public ::testing::WithParamInterface<Chain> {};
+class BulletPoseTest : public PhysicsFixture, public ::testing::WithParamInterface<Chain> {
+  protected:
+    // The chain's holders, the last one turned; the innermost, or null.
+    GameObject* Holders(const Chain& c) {
+        GameObject* parent = nullptr;
+        for (size_t i = 0; i < c.holders.size(); ++i) {
+            parent = world.CreateObject("Holder", parent);
+            parent->transform().SetLocalPosition(c.holders[i]);
+            if (i + 1 == c.holders.size()) parent->transform().SetLocalEulerAngles(c.parentEuler);
+        }
+        return parent;
+    }
+};
 
 TEST_P(BulletPoseTest, BodyAndStandaloneColliderTakeTheirTransformsPoseBitForBit) {
     const Chain& c = GetParam();
-    GameObject* parent = nullptr;
-    for (size_t i = 0; i < c.holders.size(); ++i) {
-        parent = world.CreateObject("Holder", parent);
-        parent->transform().SetLocalPosition(c.holders[i]);
-        if (i + 1 == c.holders.size()) parent->transform().SetLocalEulerAngles(c.parentEuler);
-    }
+    GameObject* parent = Holders(c);
     // A kinematic body placed at its mass centre, and a standalone zone at
     // its collider's centre.
     GameObject* body = world.CreateObject("Body", parent);
@@ -93,12 +100,7 @@ TEST_P(BulletPoseTest, ZoneOnTheBodyKeepsItsTransformsPoseBitForBitAsTheBodyMove
     // or after it.
     for (const bool zoneFirst : {false, true}) {
         SCOPED_TRACE(zoneFirst ? "zone joins first" : "body joins first");
-        GameObject* parent = nullptr;
-        for (size_t i = 0; i < c.holders.size(); ++i) {
-            parent = world.CreateObject("Holder", parent);
-            parent->transform().SetLocalPosition(c.holders[i]);
-            if (i + 1 == c.holders.size()) parent->transform().SetLocalEulerAngles(c.parentEuler);
-        }
+        GameObject* parent = Holders(c);
         GameObject* body = world.CreateObject("Body", parent);
         body->transform().SetLocalPosition(c.local);
         body->transform().SetLocalEulerAngles(c.euler);
