@@ -268,10 +268,35 @@ bool AutoPilot::PressDueButtons(GameObject* actor, int kind) {
     return pressed;
 }
 
-AutoPilot::Goal AutoPilot::PickGoal(GameObject* actor, int kind) const {
+const AutoPilot::Parts& AutoPilot::PartsOf(GameObject* actor) {
+    const std::uint64_t shape = GameObject::shapeVersion();
+    if (parts_.actor.get() != actor || parts_.shape != shape) {
+        parts_.actor = actor;
+        parts_.shape = shape;
+        parts_.passengers = actor->GetComponent<PassengersHandler>();
+        parts_.handler = actor->GetComponent<VehicleTriggerHandler>();
+        parts_.hook = actor->GetComponentInChildren<carpickup>();
+        parts_.arrowObject = nullptr;
+        parts_.arrow = nullptr;
+    }
+    return parts_;
+}
+
+// The arrow component of the handler's arrow object, which a level may
+// point at another object without changing the scene's shape.
+ArrowPointing* AutoPilot::ArrowOn(GameObject* arrowObject) {
+    if (parts_.arrowObject.get() != arrowObject) {
+        parts_.arrowObject = arrowObject;
+        parts_.arrow = arrowObject ? arrowObject->GetComponent<ArrowPointing>() : nullptr;
+    }
+    return parts_.arrow.get();
+}
+
+AutoPilot::Goal AutoPilot::PickGoal(GameObject* actor, int kind) {
     const Vector3 at = actor->transform().position();
     LevelParams* level = Constants::gameMode == 0 ? LevelParams::instance : nullptr;
-    auto* passengers = actor->GetComponent<PassengersHandler>();
+    const Parts& parts = PartsOf(actor);
+    PassengersHandler* passengers = parts.passengers.get();
     const bool riding =
         (passengers && AnyShown(passengers->sittingPassengers)) ||
         (level && kind != static_cast<int>(Type::character) && AnyShown(level->sittingPassengers));
@@ -300,7 +325,7 @@ AutoPilot::Goal AutoPilot::PickGoal(GameObject* actor, int kind) const {
     }
 
     // The helicopter's hook first takes the car it is sent for.
-    if (auto* hook = actor->GetComponentInChildren<carpickup>(); hook && !hook->CarPicked) {
+    if (carpickup* hook = parts.hook.get(); hook && !hook->CarPicked) {
         pick(Nearest(Constants::tagParking, at), true);
         if (goal.object) goal.position.y += 4.5f;  // the hook hangs 3.2 m below
     }
@@ -318,8 +343,8 @@ AutoPilot::Goal AutoPilot::PickGoal(GameObject* actor, int kind) const {
     if (wantMore) pick(Nearest(Constants::tagPassengersPoint, at), true);
 
     // The arrow's target, else the level's next shown checkpoint.
-    if (auto* h = actor->GetComponent<VehicleTriggerHandler>(); h && h->Arrow)
-        if (auto* arrow = h->Arrow->GetComponent<ArrowPointing>(); arrow && Shown(arrow->target))
+    if (VehicleTriggerHandler* h = parts.handler.get(); h && h->Arrow)
+        if (ArrowPointing* arrow = ArrowOn(h->Arrow.get()); arrow && Shown(arrow->target))
             pick(arrow->target.get(), arrow->target->tag == Constants::tagParking);
     if (level) {
         GameObject* next = FirstShown(level->checkPoints);

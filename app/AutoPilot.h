@@ -11,6 +11,7 @@
 //
 // It sees the scene as data but touches nothing except the named axes and
 // Button::Click, so a level it completes can be completed with the controls.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,11 @@
 
 namespace cd {
 
+class ArrowPointing;
 class GameObject;
+class PassengersHandler;
+class VehicleTriggerHandler;
+class carpickup;
 
 class AutoPilot {
   public:
@@ -37,7 +42,22 @@ class AutoPilot {
         Vector3 position{0};
         bool stop = false;  // wait inside until the zone has done its work
     };
-    Goal PickGoal(GameObject* actor, int kind) const;
+    Goal PickGoal(GameObject* actor, int kind);
+    // The components of the actor a goal depends on. Which object holds
+    // them changes only with the shape of the scene (objects made, freed,
+    // moved in the tree, switched on or off, components added or removed),
+    // so they are looked up again only then or for another actor.
+    struct Parts {
+        Ref<GameObject> actor;
+        std::uint64_t shape = 0;
+        Ref<PassengersHandler> passengers;
+        Ref<VehicleTriggerHandler> handler;
+        Ref<carpickup> hook;  // active hooks only
+        Ref<GameObject> arrowObject;
+        Ref<ArrowPointing> arrow;
+    };
+    const Parts& PartsOf(GameObject* actor);
+    ArrowPointing* ArrowOn(GameObject* arrowObject);
     void Drive(GameObject* car, const Goal& goal);
     void Walk(GameObject* walker, const Goal& goal);
     void Hover(GameObject* helicopter, const Goal& goal);
@@ -55,6 +75,7 @@ class AutoPilot {
     float reverseSeconds_ = 0;
     float pressCooldown_ = 0;
     std::string activity_;
+    Parts parts_;
 };
 
 }  // namespace cd
