@@ -10,6 +10,7 @@
 #include "platform/services/AppServices.h"
 #include "platform/services/DevLog.h"
 #include "platform/ui/SpriteLibrary.h"
+#include "platform/vehicles/CarController.h"
 
 namespace cd {
 
@@ -44,9 +45,10 @@ std::unique_ptr<GameView> GameView::Open(World& world, const GameViewOptions& op
     }
     if (!v->render_) v->render_ = std::make_unique<RenderSystem>(nullptr);
     // Rigs are posed for a window to draw, those in view; headless their
-    // poses are worked out only when read.
+    // poses are worked out only when read, and wheel meshes stay put.
     Animator::posing = v->window_ != nullptr;
     Animator::onlyInView = v->window_ != nullptr;
+    CarController::placesWheelVisuals = v->window_ != nullptr;
     AudioSystem::AddGameClips();
     if (v->window_)
         AudioSystem::OpenDevice();

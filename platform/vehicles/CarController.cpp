@@ -13,6 +13,8 @@
 
 namespace cd {
 
+bool CarController::placesWheelVisuals = true;
+
 namespace {
 
 // Wheel rays see solid geometry only (no zones) and never the car itself.
@@ -149,7 +151,7 @@ void CarController::FixedUpdate() {
     ReadControls();
     Drive(dt);
     AfterDrive(dt);
-    PlaceWheelVisuals();
+    if (placesWheelVisuals) PlaceWheelVisuals();
     WatchForFlip(dt);
 }
 

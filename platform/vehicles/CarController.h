@@ -58,6 +58,10 @@ class CarController : public Component, public Rigidbody::Listener {
     float frictionSlip = 1.5f;   // tyre grip, like a friction coefficient
     float rollInfluence = 0.1f;  // 0 = no body roll from cornering, 1 = full
     Ref<GameObject> wheelFL, wheelFR, wheelRL, wheelRR;  // optional wheel visuals
+    // Whether the wheel visuals follow the wheels each step. Where nothing is
+    // drawn (a headless run switches it off) they keep the car's own layout;
+    // the wheels themselves roll, steer and spring as ever.
+    static bool placesWheelVisuals;
 
     float flipResetDelay = 3;  // seconds
 

@@ -1,6 +1,8 @@
 // Cars on the raycast vehicle: driving at full throttle, the control switch,
 // collisions with tagged bodies, braking, reversing, a steered drive around a
 // block into a parking bay, and the reset after a roll-over.
+#include <cstring>
+
 #include "VehicleFixture.h"
 
 namespace cd::test {
@@ -177,6 +179,58 @@ TEST_F(Cars, CarOnItsRoofIsSetBackOnItsWheels) {
     EXPECT_EQ(car->wheelsOnGround(), 4);
     const Vector3 f = car->transform().forward();
     EXPECT_NEAR(std::atan2(f.x, f.z) * math::kRad2Deg, 30.f, 5.f) << "heading kept";
+}
+
+TEST_F(Cars, WheelVisualsLeftInPlaceChangeNothingOfTheDrive) {
+    // The same steered drive in a fresh world each time, once with the wheel
+    // visual following its wheel and once with it left in place.
+    struct Drive {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 wheelLocal;
+        Quaternion wheelTurn;
+    };
+    const Vector3 layout{-0.8f, 0.35f, 1.3f};
+    auto drive = [&](bool place) {
+        CarController::placesWheelVisuals = place;
+        Time::Reset();
+        World w;  // current while it lives
+        PhysicsWorld pw{w};
+        GameObject* ground = w.CreateObject("Ground");
+        ground->transform().SetPosition({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>()->size = {600, 1, 600};
+        GameObject* g = w.CreateObject("Car");
+        g->transform().SetPosition({0, 0.5f, 0});
+        g->SetActive(false);
+        auto* rb = g->AddComponent<Rigidbody>();
+        rb->mass = 1200;
+        rb->centerOfMass = {0, 0.3f, 0};
+        auto* chassis = g->AddComponent<BoxCollider>();
+        chassis->size = {1.8f, 0.7f, 4.2f};
+        chassis->center = {0, 0.75f, 0};
+        GameObject* wheel = w.CreateObject("WheelFL", g);
+        wheel->transform().SetLocalPosition(layout);
+        g->AddComponent<CarController>()->wheelFL = wheel;
+        g->SetActive(true);
+        Controls(0, 0, 0);
+        for (int i = 0; i < 50; ++i)
+            w.Frame(0.02f);
+        Controls(1, 0, 0.6f);
+        for (int i = 0; i < 150; ++i)
+            w.Frame(0.02f);
+        CarController::placesWheelVisuals = true;
+        return Drive{g->transform().position(), g->transform().rotation(),
+                     wheel->transform().localPosition(), wheel->transform().localRotation()};
+    };
+    const Drive placed = drive(true);
+    const Drive left = drive(false);
+    EXPECT_EQ(std::memcmp(&placed.position, &left.position, sizeof placed.position), 0);
+    EXPECT_EQ(std::memcmp(&placed.rotation, &left.rotation, sizeof placed.rotation), 0);
+    EXPECT_GT(glm::length(placed.position - Vector3(0, 0.5f, 0)), 10.f) << "it drove";
+    EXPECT_EQ(left.wheelLocal, layout);
+    EXPECT_EQ(left.wheelTurn, Quaternion(1, 0, 0, 0));
+    EXPECT_GT(math::Angle(placed.wheelTurn * Vector3(0, 0, 1), Vector3(0, 0, 1)), 5.f)
+        << "the placed one rolled and steered";
 }
 
 }  // namespace
