@@ -135,6 +135,8 @@ void PhysicsWorld::GatherPairs() {
     // 1. Candidates: trigger overlaps of the near phase, and the solid
     //    contacts of Bullet's manifolds (deepest point of each).
     std::vector<Contact> found;
+    found.reserve(bt_->dispatcher.overlaps.size() +
+                  static_cast<size_t>(bt_->dispatcher.getNumManifolds()));
     for (const TriggerOverlap& o : bt_->dispatcher.overlaps) {
         const bool swap = o.proxy[0]->id > o.proxy[1]->id;
         Contact c;
@@ -181,6 +183,8 @@ void PhysicsWorld::GatherPairs() {
     }
 
     // 2. New pairs start at contact; known pairs last within the keep distance.
+    // Most pairs of a step are known ones (each a stay, when it has a trigger).
+    stays.reserve(found.size());
     for (const Contact& c : found) {
         if (c.proxy[0] == c.proxy[1]) continue;
         // A body's own triggers do not pair with it or with each other.
