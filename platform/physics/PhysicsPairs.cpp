@@ -303,18 +303,34 @@ void PhysicsWorld::DeliverOne(const Event& e) {
         auto it = pairs_.find(e.key);
         return it != pairs_.end() && it->second->serial == e.serial;
     };
+    const Component::ContactCall call = e.kind == Event::Kind::Enter  ? Component::kTriggerEnter
+                                        : e.kind == Event::Kind::Stay ? Component::kTriggerStay
+                                        : e.kind == Event::Kind::Exit ? Component::kTriggerExit
+                                                                      : Component::kCollisionEnter;
+    const auto anyHears = [call](const GameObject* g) {
+        for (auto& c : g->components())
+            if (c->Hears(call)) return true;
+        return false;
+    };
     for (int s = 0; s < 2; ++s) {
         if (!e.deliverTo[s] && e.kind != Event::Kind::Enter &&
             e.kind != Event::Kind::CollisionEnter)
             continue;
         const int o = 1 - s;
         Collider* self = e.collider[s].get();
-        if (!self || !e.collider[o] || !pairAlive()) continue;
+        if (!self || !e.collider[o]) continue;
+        GameObject* own = self->gameObject();
+        Rigidbody* b = e.body[s].get();
+        GameObject* carrier = b && b->gameObject() != own ? b->gameObject() : nullptr;
+        // A stay or an exit that no component of either object listens to
+        // changes nothing (most stays: a walker's zone on the floor).
+        if ((e.kind == Event::Kind::Stay || e.kind == Event::Kind::Exit) && !anyHears(own) &&
+            !(carrier && anyHears(carrier)))
+            continue;
+        if (!pairAlive()) continue;
         if (e.kind == Event::Kind::Enter) pairs_.find(e.key)->second->entered[s] = true;
 
-        Ref<GameObject> targets[2] = {self->gameObject(), nullptr};
-        if (Rigidbody* b = e.body[s].get(); b && b->gameObject() != self->gameObject())
-            targets[1] = b->gameObject();
+        Ref<GameObject> targets[2] = {own, carrier};
 
         Collision hit;
         if (e.kind == Event::Kind::CollisionEnter) {
@@ -328,11 +344,6 @@ void PhysicsWorld::DeliverOne(const Event& e) {
             hit.relativeVelocity = e.velocity[s] - e.velocity[o];
             hit.impulse = e.impulse;
         }
-        const Component::ContactCall call = e.kind == Event::Kind::Enter  ? Component::kTriggerEnter
-                                            : e.kind == Event::Kind::Stay ? Component::kTriggerStay
-                                            : e.kind == Event::Kind::Exit
-                                                ? Component::kTriggerExit
-                                                : Component::kCollisionEnter;
         for (auto& target : targets) {
             GameObject* g = target.get();
             if (!g || !g->activeInHierarchy()) continue;

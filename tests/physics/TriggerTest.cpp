@@ -254,6 +254,12 @@ TEST_F(Triggers, TriggerCarriedByABodyReportsToTheBodyObject) {
     Steps(2);
     EXPECT_EQ(ProbeOf(car).sequence, "ES");
     EXPECT_EQ(ProbeOf(zone).lastOther, "Sensor");
+    // Stays and the exit reach the body object too, step after step, though
+    // nothing on the sensor's own object listens.
+    Steps(3);
+    car->transform().SetPosition({30, 0, 0});
+    Steps(1);
+    EXPECT_EQ(ProbeOf(car).sequence, "ESSSSX");
 }
 
 TEST_F(Triggers, WalkersSenseZoneMeetsOtherWalkersButNeverItsOwnBody) {
