@@ -199,19 +199,11 @@ TEST_F(Cars, WheelVisualsLeftInPlaceChangeNothingOfTheDrive) {
         GameObject* ground = w.CreateObject("Ground");
         ground->transform().SetPosition({0, -0.5f, 0});
         ground->AddComponent<BoxCollider>()->size = {600, 1, 600};
-        GameObject* g = w.CreateObject("Car");
-        g->transform().SetPosition({0, 0.5f, 0});
-        g->SetActive(false);
-        auto* rb = g->AddComponent<Rigidbody>();
-        rb->mass = 1200;
-        rb->centerOfMass = {0, 0.3f, 0};
-        auto* chassis = g->AddComponent<BoxCollider>();
-        chassis->size = {1.8f, 0.7f, 4.2f};
-        chassis->center = {0, 0.75f, 0};
+        CarController* car = MakeCarIn(w, "Car", {0, 0.5f, 0});
+        GameObject* g = car->gameObject();
         GameObject* wheel = w.CreateObject("WheelFL", g);
         wheel->transform().SetLocalPosition(layout);
-        g->AddComponent<CarController>()->wheelFL = wheel;
-        g->SetActive(true);
+        car->wheelFL = wheel;
         Controls(0, 0, 0);
         for (int i = 0; i < 50; ++i)
             w.Frame(0.02f);

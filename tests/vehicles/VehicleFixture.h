@@ -66,7 +66,13 @@ class VehicleFixture : public ::testing::Test {
     template <class Car = CarController>
     Car* MakeCar(const std::string& name, const Vector3& pos, float yaw = 0,
                  GameObject* parent = nullptr) {
-        GameObject* g = world.CreateObject(name, parent);
+        return MakeCarIn<Car>(world, name, pos, yaw, parent);
+    }
+    // The same car in another world `w`.
+    template <class Car = CarController>
+    static Car* MakeCarIn(World& w, const std::string& name, const Vector3& pos, float yaw = 0,
+                          GameObject* parent = nullptr) {
+        GameObject* g = w.CreateObject(name, parent);
         g->transform().SetPositionAndRotation(pos, math::Euler({0, yaw, 0}));
         g->SetActive(false);
         auto* rb = g->AddComponent<Rigidbody>();
