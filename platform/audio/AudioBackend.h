@@ -6,7 +6,9 @@
 // Source ids come from CreateSource and stay valid until DestroySource; an
 // unknown source or clip id is ignored. Volumes are linear in [0, 1].
 // The global pause holds every source without losing its own pause state.
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/audio/BakedClip.h"
 #include "platform/audio/PcmClip.h"
@@ -34,10 +36,15 @@ class AudioBackend {
     // True for a device that takes a clip a worker is still making
     // (LoadBakedClip) and reads its samples when it first needs them.
     virtual bool takesBakedClips() const { return false; }
-    // Takes `clip` under `id` while it may still be in the making; a device
-    // that does not take baked clips waits for the samples here.
-    virtual bool LoadBakedClip(ClipId id, std::shared_ptr<BakedClip> clip) {
-        return LoadClip(id, clip->Wait());
+    // Takes the clip `make` gives under `id` while it is still to be made,
+    // and returns the job that makes it (in the form the device keeps) for a
+    // worker to run, or nullptr when it refused the clip. A device that does
+    // not take baked clips makes it here (and returns nullptr).
+    virtual std::shared_ptr<BakeJob> LoadBakedClip(ClipId id, std::string name,
+                                                   std::function<PcmClip()> make) {
+        (void)name;
+        LoadClip(id, make());
+        return nullptr;
     }
 
     virtual SourceId CreateSource() = 0;

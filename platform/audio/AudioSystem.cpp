@@ -14,7 +14,7 @@ namespace {
 struct State {
     // Workers still making clips for the device; they go before the device does.
     std::vector<std::unique_ptr<ClipBaker>> bakers;
-    std::vector<std::shared_ptr<BakedClip>> toBake;  // handed to the next baker
+    std::vector<std::shared_ptr<BakeJob>> toBake;  // handed to the next baker
     std::unique_ptr<AudioBackend> backend = std::make_unique<SilentAudioBackend>();
     std::vector<PcmClip> clips;
     // Per clip: one of the game's (made again from its name when needed), and
@@ -42,10 +42,11 @@ bool Load(State& s, size_t i) {
     const bool reads = s.backend->readsSamples();
     if (reads && s.game[i] && !s.held[i] && s.backend->takesBakedClips()) {
         std::string name = s.clips[i].name;
-        auto baked =
-            std::make_shared<BakedClip>(name, [name] { return GameClips::Synthesize(name); });
-        s.toBake.push_back(baked);
-        return s.backend->LoadBakedClip(static_cast<ClipId>(i), std::move(baked));
+        auto job = s.backend->LoadBakedClip(static_cast<ClipId>(i), name,
+                                            [name] { return GameClips::Synthesize(name); });
+        if (!job) return false;  // refused
+        s.toBake.push_back(std::move(job));
+        return true;
     }
     if (reads) Make(s, i);
     const bool ok = s.backend->LoadClip(static_cast<ClipId>(i), s.clips[i]);

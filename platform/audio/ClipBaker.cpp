@@ -4,7 +4,7 @@
 
 namespace cd {
 
-ClipBaker::ClipBaker(std::vector<std::shared_ptr<BakedClip>> clips)
+ClipBaker::ClipBaker(std::vector<std::shared_ptr<BakeJob>> clips)
     : worker_([this, clips = std::move(clips)]() mutable {
           for (auto& clip : clips) {
               if (stop_.load(std::memory_order_relaxed)) return;

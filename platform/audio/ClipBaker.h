@@ -1,5 +1,5 @@
 #pragma once
-// ClipBaker: one worker thread that makes a list of BakedClips in order,
+// ClipBaker: one worker thread that makes a list of baked clips in order,
 // each unless a caller already took it on. Destroying the baker lets the
 // worker finish the clip in hand and joins it; clips it had not reached stay
 // unmade (their Wait() makes them on the caller's thread).
@@ -14,7 +14,7 @@ namespace cd {
 
 class ClipBaker {
   public:
-    explicit ClipBaker(std::vector<std::shared_ptr<BakedClip>> clips);
+    explicit ClipBaker(std::vector<std::shared_ptr<BakeJob>> clips);
     ~ClipBaker();
     ClipBaker(const ClipBaker&) = delete;
     ClipBaker& operator=(const ClipBaker&) = delete;

@@ -119,19 +119,19 @@ void SdlAudioBackend::Mix(int16_t* out, int frames) {
         out[i] = static_cast<int16_t>(std::clamp(mix_[i], -32768, 32767));
 }
 
-std::vector<int16_t> SdlAudioBackend::Convert(const PcmClip& clip) const {
+SdlAudioBackend::Samples SdlAudioBackend::Convert(const PcmClip& clip, int rate) {
     auto sample = [](float s) {
         const float c = std::clamp(std::isfinite(s) ? s : 0.0f, -1.0f, 1.0f);
         return static_cast<int16_t>(std::lround(c * 32767.0f));
     };
-    std::vector<int16_t> out;
-    if (clip.sampleRate == rate_) {
+    Samples out;
+    if (clip.sampleRate == rate) {
         out.resize(clip.samples.size());
         std::transform(clip.samples.begin(), clip.samples.end(), out.begin(), sample);
         return out;
     }
     // Another rate: linear interpolation to the device's.
-    const double step = static_cast<double>(clip.sampleRate) / rate_;
+    const double step = static_cast<double>(clip.sampleRate) / rate;
     const auto n = static_cast<size_t>(static_cast<double>(clip.samples.size()) / step);
     out.resize(n);
     for (size_t i = 0; i < n; ++i) {
@@ -144,7 +144,7 @@ std::vector<int16_t> SdlAudioBackend::Convert(const PcmClip& clip) const {
     return out;
 }
 
-void SdlAudioBackend::Store(ClipId id, std::vector<int16_t> samples) {
+void SdlAudioBackend::Store(ClipId id, Samples samples) {
     const DeviceLock lock(device_);
     const auto i = static_cast<size_t>(id);
     if (i >= clips_.size()) clips_.resize(i + 1);
@@ -157,25 +157,31 @@ void SdlAudioBackend::Store(ClipId id, std::vector<int16_t> samples) {
 
 bool SdlAudioBackend::LoadClip(ClipId id, const PcmClip& clip) {
     if (id < 0 || clip.sampleRate <= 0) return false;
-    Store(id, Convert(clip));
+    Store(id, Convert(clip, rate_));
     clips_[static_cast<size_t>(id)].baked.reset();
     return true;
 }
 
-bool SdlAudioBackend::LoadBakedClip(ClipId id, std::shared_ptr<BakedClip> clip) {
-    if (id < 0 || !clip) return false;
+std::shared_ptr<BakeJob> SdlAudioBackend::LoadBakedClip(ClipId id, std::string name,
+                                                        std::function<PcmClip()> make) {
+    if (id < 0 || !make) return nullptr;
+    // The float samples live only while the job makes this one clip.
+    auto baked =
+        std::make_shared<Baked<Samples>>(std::move(name), [make = std::move(make), rate = rate_] {
+            const PcmClip clip = make();
+            return clip.sampleRate > 0 ? Convert(clip, rate) : Samples{};
+        });
     Store(id, {});
-    clips_[static_cast<size_t>(id)].baked = std::move(clip);
-    return true;
+    clips_[static_cast<size_t>(id)].baked = baked;
+    return baked;
 }
 
 void SdlAudioBackend::TakeBaked(ClipId id) {
     for (size_t i = 0; i < clips_.size(); ++i) {
-        std::shared_ptr<BakedClip>& baked = clips_[i].baked;
+        std::shared_ptr<Baked<Samples>>& baked = clips_[i].baked;
         if (!baked || (static_cast<ClipId>(i) != id && !baked->ready())) continue;
-        const PcmClip& made = baked->Wait();
-        if (made.sampleRate > 0) Store(static_cast<ClipId>(i), Convert(made));
-        baked.reset();  // the float samples go with the last holder
+        Store(static_cast<ClipId>(i), baked->Take());
+        baked.reset();
     }
 }
 

@@ -7,7 +7,8 @@
 // Threads: SDL calls the mixer on its audio thread; every call here runs on
 // the main thread and changes the mixer's state under SDL's device lock.
 // Clips handed over while a worker still makes them (LoadBakedClip) are
-// taken in at their first Play, or sooner once made.
+// made by the worker straight into the mixer's form, and taken in at their
+// first Play, or sooner once made.
 //
 // Destroying it closes the device (SDL's disk driver then flushes its file).
 #include <SDL2/SDL.h>
@@ -39,7 +40,8 @@ class SdlAudioBackend : public AudioBackend {
 
     bool LoadClip(ClipId id, const PcmClip& clip) override;
     bool takesBakedClips() const override { return true; }
-    bool LoadBakedClip(ClipId id, std::shared_ptr<BakedClip> clip) override;
+    std::shared_ptr<BakeJob> LoadBakedClip(ClipId id, std::string name,
+                                           std::function<PcmClip()> make) override;
     SourceId CreateSource() override;
     void DestroySource(SourceId source) override;
     void Play(SourceId source, ClipId clip, bool loop) override;
@@ -53,9 +55,11 @@ class SdlAudioBackend : public AudioBackend {
   private:
     SdlAudioBackend() = default;
 
+    // A clip's samples as the mixer plays them: mono, 16 bits, the device's rate.
+    using Samples = std::vector<int16_t>;
     struct Clip {
-        std::vector<int16_t> samples;      // mono, at the device's rate
-        std::shared_ptr<BakedClip> baked;  // still to be taken in
+        Samples samples;
+        std::shared_ptr<Baked<Samples>> baked;  // still to be taken in
         bool loaded = false;
     };
     struct Channel {
@@ -71,9 +75,9 @@ class SdlAudioBackend : public AudioBackend {
 
     static void Callback(void* self, Uint8* stream, int bytes);
     void Mix(int16_t* out, int frames);
-    // The clip's 16-bit samples at the device's rate.
-    std::vector<int16_t> Convert(const PcmClip& clip) const;
-    void Store(ClipId id, std::vector<int16_t> samples);
+    // The clip's samples converted for a device running at `rate`.
+    static Samples Convert(const PcmClip& clip, int rate);
+    void Store(ClipId id, Samples samples);
     // Takes in baked clip `id` (waiting for it if need be), and any other
     // that is made by now.
     void TakeBaked(ClipId id);

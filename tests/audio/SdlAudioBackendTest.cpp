@@ -5,12 +5,15 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/ClipBaker.h"
 #include "platform/audio/GameClips.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/services/DevLog.h"
@@ -99,6 +102,55 @@ TEST_F(SdlAudioDevice, SourcesAddUpScaledByTheirVolumeAtTheDevicesRate) {
         if (std::abs(v - 19660) <= 40) ++atSum;  // (0.4 + 0.4 / 2) of full scale
     EXPECT_NEAR(static_cast<double>(atSum), 2 * 8820.0, 2 * 30.0)
         << "0.2 s of both channels at the sum";
+}
+
+// What a device wrote from its first sound on.
+std::vector<int16_t> FromFirstSound(std::vector<int16_t> out) {
+    const auto first = std::find_if(out.begin(), out.end(), [](int16_t v) { return v != 0; });
+    out.erase(out.begin(), first);
+    while (!out.empty() && out.back() == 0)
+        out.pop_back();
+    return out;
+}
+
+// A clip made by the baker's worker (straight into the mixer's 16-bit form)
+// plays sample for sample as the same clip handed over whole.
+TEST_F(SdlAudioDevice, ABakedClipPlaysExactlyAsTheSameClipLoadedWhole) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    PcmClip wave;
+    wave.name = "wave";
+    wave.sampleRate = 22050;  // converted to the device's rate on the way
+    for (int i = 0; i < 2205; ++i)
+        wave.samples.push_back(0.1f + 0.8f * static_cast<float>(i % 97) / 97.0f);
+    auto played = [&](bool baked) {
+        auto device = SdlAudioBackend::Open();
+        EXPECT_NE(device, nullptr);
+        std::thread::id madeBy;
+        std::unique_ptr<ClipBaker> baker;
+        if (baked) {
+            auto job = device->LoadBakedClip(0, "wave", [&] {
+                madeBy = std::this_thread::get_id();
+                return wave;
+            });
+            EXPECT_NE(job, nullptr);
+            baker = std::make_unique<ClipBaker>(std::vector<std::shared_ptr<BakeJob>>{job});
+            baker.reset();  // joins the worker once it has made the clip
+            EXPECT_NE(madeBy, std::this_thread::get_id()) << "made on the worker";
+        } else {
+            EXPECT_TRUE(device->LoadClip(0, wave));
+        }
+        SourceId s = device->CreateSource();
+        device->Play(s, 0, false);
+        for (int waited = 0; device->IsPlaying(s) && waited < 5000; waited += 20)
+            SDL_Delay(20);
+        device.reset();
+        std::vector<int16_t> out = FromFirstSound(ReadSamples(path_));
+        std::remove(path_.c_str());
+        return out;
+    };
+    const std::vector<int16_t> whole = played(false), baked = played(true);
+    ASSERT_EQ(whole.size(), 2u * 4410u) << "0.1 s on both channels at 44.1 kHz";
+    EXPECT_EQ(baked, whole);
 }
 
 TEST_F(SdlAudioDevice, PausesHoldTheSoundAndTheGlobalPauseKeepsOwnPauses) {
