@@ -36,6 +36,10 @@ class SolidRay : public PhysicsFixture, public ::testing::WithParamInterface<Sol
         cap->height = 3;
         cap->direction = 0;
         pill->SetActive(true);
+        // A kerb flush with the ground's top, and a step stacked on it: a
+        // ray down meets several volumes, the nearest not always first.
+        Box("Kerb", {-30, -0.25f, -30}, {4, 0.5f, 4});
+        Box("Step", {-30, 0.25f, -30}, {1, 0.5f, 1});
         GameObject* cart = Object("Cart", {20, 3, 20});
         cart->AddComponent<Rigidbody>()->useGravity = false;
         Box("CartBed", {20, 3, 20}, {2, 0.5f, 3}, false, cart);
@@ -99,6 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
         SolidRayCase{"CapsuleSide", {0.7f, 5, -10}, {0.7f, -0.5f, -10}, "Pill"},
         SolidRayCase{"CapsuleEndCap", {-5, 2.1f, -10}, {0, 2.1f, -10}, "Pill"},
         SolidRayCase{"BodyCompound", {20.3f, 6, 20.4f}, {20.3f, 0, 20.4f}, "CartBed"},
+        SolidRayCase{
+            "OntoTheStepOverKerbAndGround", {-30.2f, 2, -30.1f}, {-30.2f, -2, -30.1f}, "Step"},
+        SolidRayCase{
+            "OntoTheKerbFlushWithTheGround", {-31.5f, 2, -31}, {-31.5f, -2, -31}, "Ground"},
+        SolidRayCase{
+            "UpThroughGroundKerbAndStep", {-30.2f, -0.4f, -30.1f}, {-30.2f, 3, -30.1f}, "Step"},
         SolidRayCase{"MissInTheAir", {0, 5, 0}, {1, 6, 0}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
