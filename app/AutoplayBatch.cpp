@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
@@ -106,19 +108,48 @@ AutoplayRow ParseAutoplayOutput(const std::string& level, const std::string& out
     return row;
 }
 
+AutoplayRow ParseReplayOutput(const std::string& name, const std::string& output, int exitCode) {
+    AutoplayRow row = ParseAutoplayOutput(name, output);
+    // The replay's verdict line: "replay: RESULT, cash C, F frames, as
+    // recorded", or "..., but the recording ended ..." (exit 1). A recording
+    // of another build, level or level data is refused before it plays (exit 2).
+    const bool asRecorded = output.find(", as recorded\n") != std::string::npos;
+    if (exitCode == 2)
+        row.result = "refused";
+    else if (exitCode != 0 || !asRecorded)
+        row.result = row.result == "crashed" ? "crashed" : "differs";
+    return row;
+}
+
+std::vector<std::string> StoredReplays(const std::string& dir) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    if (dir.empty() || !std::filesystem::is_directory(dir, ec)) return files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".replay")
+            files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 int RunAutoplayBatch(const AutoplayBatchOptions& options, std::ostream& out) {
+    // The rows: the levels, the free ride, then the recordings.
     std::vector<std::string> levels;
     for (int l = kAutoplayFirstLevel; l <= kAutoplayLastLevel; ++l)
         levels.push_back(std::to_string(l));
     levels.push_back("free");
+    const size_t freeRide = levels.size() - 1;
+    for (const auto& file : options.replays)
+        levels.push_back(std::filesystem::path(file).filename().string());
+    const auto isReplay = [&](size_t row) { return row > freeRide; };
     int jobs = options.jobs;
     if (jobs <= 0) jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
     // The free ride (the longest run) starts first; the table keeps the
-    // levels' order.
-    std::vector<size_t> order = {levels.size() - 1};
-    for (size_t i = 0; i + 1 < levels.size(); ++i)
-        order.push_back(i);
+    // rows' order.
+    std::vector<size_t> order = {freeRide};
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (i != freeRide) order.push_back(i);
 
     std::vector<AutoplayRow> rows(levels.size());
     std::vector<Worker> running;
@@ -127,9 +158,15 @@ int RunAutoplayBatch(const AutoplayBatchOptions& options, std::ostream& out) {
     while (started < order.size() || !running.empty()) {
         while (started < order.size() && static_cast<int>(running.size()) < jobs) {
             const size_t next = order[started++];
-            std::vector<std::string> args = {"--headless", "--autoplay", levels[next], "--frame-dt",
-                                             Fixed(options.frameDt, 9)};
-            if (options.seed) args.insert(args.end(), {"--seed", std::to_string(*options.seed)});
+            std::vector<std::string> args;
+            if (isReplay(next)) {
+                args = {"--headless", "--replay", options.replays[next - freeRide - 1]};
+            } else {
+                args = {"--headless", "--autoplay", levels[next], "--frame-dt",
+                        Fixed(options.frameDt, 9)};
+                if (options.seed)
+                    args.insert(args.end(), {"--seed", std::to_string(*options.seed)});
+            }
             if (!options.assetsDir.empty())
                 args.insert(args.end(), {"--assets", options.assetsDir});
             Worker w;
@@ -158,8 +195,10 @@ int RunAutoplayBatch(const AutoplayBatchOptions& options, std::ostream& out) {
             int status = 0;
             rusage usage{};
             wait4(w.pid, &status, 0, &usage);
-            AutoplayRow row = ParseAutoplayOutput(levels[w.row], w.output);
-            if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) row.result = "crashed";
+            const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            AutoplayRow row = isReplay(w.row) ? ParseReplayOutput(levels[w.row], w.output, code)
+                                              : ParseAutoplayOutput(levels[w.row], w.output);
+            if (code < 0 || code > 2 || (code == 2 && !isReplay(w.row))) row.result = "crashed";
             row.wallSeconds = std::chrono::duration<double>(Clock::now() - w.started).count();
             row.cpuSeconds =
                 static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
@@ -173,7 +212,11 @@ int RunAutoplayBatch(const AutoplayBatchOptions& options, std::ostream& out) {
     const auto times = [](double game, double wall) {
         return wall > 0 ? Fixed(game / wall, 0) + "x" : std::string("-");
     };
-    out << std::left << std::setw(7) << "level" << std::setw(11) << "result" << std::right
+    // The first column fits the longest recording's name.
+    int nameWidth = 7;
+    for (const auto& r : rows)
+        nameWidth = std::max(nameWidth, static_cast<int>(r.level.size()) + 2);
+    out << std::left << std::setw(nameWidth) << "level" << std::setw(11) << "result" << std::right
         << std::setw(11) << "game time" << std::setw(11) << "wall time" << std::setw(13)
         << "times real" << std::setw(7) << "cash" << std::setw(9) << "frames"
         << "\n";
@@ -181,9 +224,10 @@ int RunAutoplayBatch(const AutoplayBatchOptions& options, std::ostream& out) {
     long long frames = 0;
     int cash = 0;
     bool ok = true;
-    for (const auto& r : rows) {
-        out << std::left << std::setw(7) << r.level << std::setw(11) << r.result << std::right
-            << std::setw(11) << Fixed(r.gameSeconds, 2) + " s" << std::setw(11)
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const AutoplayRow& r = rows[i];
+        out << std::left << std::setw(nameWidth) << r.level << std::setw(11) << r.result
+            << std::right << std::setw(11) << Fixed(r.gameSeconds, 2) + " s" << std::setw(11)
             << Fixed(r.wallSeconds, 2) + " s" << std::setw(13)
             << times(r.gameSeconds, r.wallSeconds) << std::setw(7) << r.cash << std::setw(9)
             << r.frames << "\n";
@@ -191,11 +235,15 @@ int RunAutoplayBatch(const AutoplayBatchOptions& options, std::ostream& out) {
         cpu += r.cpuSeconds;
         frames += r.frames;
         cash += r.cash;
-        ok = ok && (r.result == "completed" || r.result == "ended");
+        // A level must be completed and the free ride must deliver; a
+        // recording must end as it was recorded, whatever that was.
+        ok = ok &&
+             (isReplay(i) ? r.result != "differs" && r.result != "refused" && r.result != "crashed"
+                          : r.result == "completed" || r.result == "ended");
     }
     // The total's wall time is the batch's own (the workers overlap); the
     // workers' processor time gives the speed of one core.
-    out << std::left << std::setw(7) << "total" << std::setw(11) << (ok ? "ok" : "FAILED")
+    out << std::left << std::setw(nameWidth) << "total" << std::setw(11) << (ok ? "ok" : "FAILED")
         << std::right << std::setw(11) << Fixed(game, 2) + " s" << std::setw(11)
         << Fixed(batchWall, 2) + " s" << std::setw(13) << times(game, batchWall) << std::setw(7)
         << cash << std::setw(9) << frames << "\n";

@@ -25,6 +25,7 @@ struct Options {
     bool realtime = false;  // script frames keep pace with the wall clock (to listen)
     std::string autoplay;   // the autopilot plays this level (1..14), "free" or "all"
     int jobs = 0;           // worker processes of --autoplay all; 0: one per core
+    std::string replays;    // recordings --autoplay all plays back; empty: the stored ones
     std::string play;       // a person plays this level (1..14) or "free" directly
     std::string record;     // write what was played to this file
     std::string replay;     // play this recording back

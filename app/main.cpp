@@ -122,6 +122,13 @@ int main(int argc, char** argv) {
                    "Play a recording back (headless or in the window) and check its outcome");
     app.add_option("--jobs", opt.jobs, "Worker processes of --autoplay all (default: one per core)")
         ->check(CLI::PositiveNumber);
+    app.add_option("--replays", opt.replays,
+                   "Folder of recordings --autoplay all plays back after the levels (default: "
+                   "the game's stored ones; 'none' for none)")
+        ->check([](const std::string& v) -> std::string {
+            if (v == "none" || std::filesystem::is_directory(v)) return "";
+            return "no folder " + v;
+        });
     app.add_option("--config-url", opt.configUrl,
                    "Base URL of the configuration server (http://HOST:PORT/)");
     CLI11_PARSE(app, argc, argv);
@@ -140,6 +147,9 @@ int main(int argc, char** argv) {
         batch.seed = opt.seed;
         batch.frameDt = opt.frameDt;
         batch.assetsDir = opt.assetsDir;
+        if (opt.replays != "none")
+            batch.replays =
+                cd::StoredReplays(opt.replays.empty() ? CITYDRIVE_REPLAYS_DIR : opt.replays);
         return cd::RunAutoplayBatch(batch, std::cout);
     }
 

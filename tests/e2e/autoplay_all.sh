@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Plays every level and the free ride in one batch of workers and keeps the
-# table for the per-level checks (autoplay_row.sh):
+# Plays every level, the free ride and the stored recordings in one batch of
+# workers and keeps the table for the per-row checks (autoplay_row.sh):
 #   autoplay_all.sh GAME TABLE
 set -u
 "$1" --headless --autoplay all --seed 1 >"$2"
