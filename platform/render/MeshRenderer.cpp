@@ -5,9 +5,16 @@
 
 namespace cd {
 namespace {
-std::vector<MeshRenderer*>& List() {
-    static std::vector<MeshRenderer*> list;
-    return list;
+// The active renderers in enabling order. A renderer that leaves leaves a
+// hole, closed up (keeping the order) before the list is next read: a scene
+// of n renderers going away costs n steps instead of n * n / 2.
+struct Listed {
+    std::vector<MeshRenderer*> list;
+    size_t holes = 0;
+};
+Listed& L() {
+    static Listed listed;
+    return listed;
 }
 }  // namespace
 
@@ -17,23 +24,34 @@ MeshRenderer::~MeshRenderer() {
 
 void MeshRenderer::OnEnable() {
     if (slot_ >= 0) return;
-    slot_ = static_cast<int>(List().size());
-    List().push_back(this);
+    auto& l = L();
+    slot_ = static_cast<int>(l.list.size());
+    l.list.push_back(this);
 }
 
 void MeshRenderer::OnDisable() {
     if (slot_ < 0) return;
-    // Keep the order of the others: the draw order of equal-depth instances
-    // then stays the scene's order from frame to frame.
-    auto& list = List();
-    list.erase(list.begin() + slot_);
-    for (size_t i = static_cast<size_t>(slot_); i < list.size(); ++i)
-        list[i]->slot_ = static_cast<int>(i);
+    auto& l = L();
+    l.list[static_cast<size_t>(slot_)] = nullptr;
+    ++l.holes;
     slot_ = -1;
 }
 
 const std::vector<MeshRenderer*>& MeshRenderer::Active() {
-    return List();
+    // Keep the order of the others: the draw order of equal-depth instances
+    // then stays the scene's order from frame to frame.
+    auto& l = L();
+    if (l.holes) {
+        size_t kept = 0;
+        for (MeshRenderer* r : l.list)
+            if (r) {
+                r->slot_ = static_cast<int>(kept);
+                l.list[kept++] = r;
+            }
+        l.list.resize(kept);
+        l.holes = 0;
+    }
+    return l.list;
 }
 
 DrawInstance MeshRenderer::Instance() const {
@@ -41,7 +59,7 @@ DrawInstance MeshRenderer::Instance() const {
 }
 
 void MeshRenderer::Collect(std::vector<DrawInstance>& out) {
-    for (MeshRenderer* r : List())
+    for (MeshRenderer* r : Active())
         if (!r->batched_) out.push_back(r->Instance());
 }
 

@@ -104,6 +104,46 @@ TEST_F(SceneComponents, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
     EXPECT_EQ(MeshRenderer::Active().size(), before - 1);
 }
 
+// The draw list keeps the order renderers were enabled in (equal-depth
+// instances draw in it), through renderers leaving, coming back and going
+// with their objects, many at once.
+TEST(MeshRenderers, TheDrawListKeepsTheEnablingOrder) {
+    RegisterEngineTypes();
+    RegisterRenderTypes();
+    World world;
+    SceneLoader loader(world);
+    auto staged = loader.StageText(R"({"scene": "List", "objects": [
+      {"name": "A", "components": [{"component": "MeshRenderer"}]},
+      {"name": "B", "components": [{"component": "MeshRenderer"}]},
+      {"name": "C", "components": [{"component": "MeshRenderer"}]},
+      {"name": "D", "components": [{"component": "MeshRenderer"}]},
+      {"name": "E", "active": false, "components": [{"component": "MeshRenderer"}]}]})",
+                                   "list.json");
+    ASSERT_TRUE(staged.has_value()) << loader.lastError();
+    world.CommitStaged(staged->roots);
+    const auto names = [] {
+        std::string s;
+        for (MeshRenderer* r : MeshRenderer::Active())
+            s += r->gameObject()->name;
+        return s;
+    };
+    EXPECT_EQ(names(), "ABCD");
+    world.Find("B")->SetActive(false);
+    world.Find("E")->SetActive(true);
+    world.Find("B")->SetActive(true);
+    EXPECT_EQ(names(), "ACDEB");
+    world.Find("A")->GetComponent<MeshRenderer>()->SetEnabled(false);
+    world.Find("D")->SetActive(false);
+    EXPECT_FALSE(world.Find("D")->GetComponent<MeshRenderer>()->drawing());
+    Destroy(world.Find("C"));
+    world.Frame(1.0f / 60.0f);
+    EXPECT_EQ(names(), "EB");
+    world.Find("D")->SetActive(true);
+    world.Find("A")->GetComponent<MeshRenderer>()->SetEnabled(true);
+    EXPECT_EQ(names(), "EBDA");
+    EXPECT_TRUE(world.Find("A")->GetComponent<MeshRenderer>()->drawing());
+}
+
 TEST_F(SceneComponents, NoCameraLeavesTheSkyColourAndSaysSo) {
     world.Find("Front")->SetActive(false);
     RgbaImage img = Frame();
