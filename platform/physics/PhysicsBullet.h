@@ -160,6 +160,43 @@ struct OverlapDispatcher : btCollisionDispatcher {
     GjkGaps gjkGaps;                       // of part pairs the near phase left to GJK
 };
 
+// Bullet's broadphase, telling which of its leaves changed: moved, came or
+// went. A query that keeps what met it (SightLine) reads the changes made
+// since it last looked instead of walking the trees again: a leaf that did
+// not change meets what it met. The changes are a ring; a reader that fell
+// more than kChanges behind walks again. Nothing the broadphase does is
+// changed.
+struct LeafBroadphase : btDbvtBroadphase {
+    struct Change {
+        int uid = 0;          // the proxy's m_uniqueId
+        btDbvtVolume volume;  // its leaf after the change; empty once it went
+    };
+    static constexpr std::uint64_t kChanges = 1024;
+
+    // Changes so far, and change `n` of them (one of the last kChanges).
+    std::uint64_t changeCount() const { return count_; }
+    const Change& change(std::uint64_t n) const { return ring_[n % kChanges]; }
+    // Records that the proxy's leaf is what it is now (ours for leaves the
+    // world moves itself).
+    void Changed(const btBroadphaseProxy* proxy);
+
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                   int shapeType, void* userPtr, int collisionFilterGroup,
+                                   int collisionFilterMask, btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+    // Proxies that stood still for a whole round of stages move to the tree
+    // of still leaves, with leaves as tight as their bounds.
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    void resetPool(btDispatcher* dispatcher) override;
+
+  private:
+    void Log(int uid, const btDbvtVolume& volume);
+    std::vector<Change> ring_ = std::vector<Change>(kChanges);
+    std::uint64_t count_ = 0;
+};
+
 // The Bullet world, with a cheaper refresh of the broadphase bounds at the
 // start of each step. Bullet recomputes the bounds of every awake object;
 // static geometry, zones and walkers (which never sleep, so zones see what
@@ -208,7 +245,7 @@ struct PhysicsBullet {
     }
     btDefaultCollisionConfiguration config{Pools()};
     OverlapDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    LeafBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 };

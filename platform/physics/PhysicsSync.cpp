@@ -855,6 +855,7 @@ void DynamicsWorld::FatBounds(btCollisionObject* o) {
     proxy->stage = bp->m_stageCurrent;
     StagePrepend(proxy, bp->m_stageRoots[bp->m_stageCurrent]);
     if (moved) {
+        static_cast<LeafBroadphase*>(bp)->Changed(proxy);
         bp->m_needcleanup = true;
         if (!bp->m_deferedcollide) {
             LeafCollider collider;

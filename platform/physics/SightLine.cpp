@@ -16,12 +16,17 @@ constexpr float kLongestRay = 1e5f;
 // the ray cannot be hit.
 constexpr float kReach = 0.05f;
 
+const LeafBroadphase& Leaves(const PhysicsWorld& world) {
+    return *static_cast<const LeafBroadphase*>(world.bulletWorld()->getBroadphase());
+}
+
 }  // namespace
 
 SightLine::Seen SightLine::SeenOf(const btBroadphaseProxy& bp, const btCollisionObject& o,
                                   const PhysicsProxy& p) {
     Seen s;
     s.id = p.id;
+    s.leaf = bp.m_uniqueId;
     const btTransform& t = o.getWorldTransform();
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
@@ -69,17 +74,44 @@ void SightLine::Walk(const PhysicsWorld& world, const Vector3& min, const Vector
     }
 }
 
-void SightLine::Look(const PhysicsWorld& world, const Vector3& min, const Vector3& max,
-                     std::vector<Seen>& out) {
+void SightLine::Look(const PhysicsWorld& world, const Vector3& min, const Vector3& max) {
+    std::vector<std::pair<Seen, Source>> met;
     Walk(world, min, max,
-         [&out](const btBroadphaseProxy& bp, const btCollisionObject& o, const PhysicsProxy& p) {
-             out.push_back(SeenOf(bp, o, p));
+         [&met](const btBroadphaseProxy& bp, const btCollisionObject& o, const PhysicsProxy& p) {
+             met.push_back({SeenOf(bp, o, p), Source{&bp, &o, &p}});
              return true;
          });
-    std::sort(out.begin(), out.end(), [](const Seen& a, const Seen& b) { return a.id < b.id; });
+    std::sort(met.begin(), met.end(),
+              [](const auto& a, const auto& b) { return a.first.id < b.first.id; });
+    seen_.clear();
+    sources_.clear();
+    for (const auto& [s, from] : met) {
+        seen_.push_back(s);
+        sources_.push_back(from);
+    }
+    leafChanges_ = Leaves(world).changeCount();
 }
 
 bool SightLine::Unchanged(const PhysicsWorld& world, const Vector3& min, const Vector3& max) {
+    const LeafBroadphase& leaves = Leaves(world);
+    const std::uint64_t now = leaves.changeCount();
+    if (now - leafChanges_ <= LeafBroadphase::kChanges) {
+        // A leaf that did not change meets the box as it did; a seen one
+        // that changed may have gone (its source with it).
+        const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(min), ToBt(max));
+        for (std::uint64_t n = leafChanges_; n < now; ++n) {
+            const LeafBroadphase::Change& c = leaves.change(n);
+            for (const Seen& s : seen_)
+                if (s.leaf == c.uid) return false;
+            if (Intersect(c.volume, box)) return false;
+        }
+        for (size_t i = 0; i < seen_.size(); ++i) {
+            const Source& from = sources_[i];
+            if (!(SeenOf(*from.leaf, *from.object, *from.proxy) == seen_[i])) return false;
+        }
+        leafChanges_ = now;
+        return true;
+    }
     // What meets the box now, against seen_ (sorted by id; ids are unique).
     size_t met = 0;
     bool same = true;
@@ -92,7 +124,10 @@ bool SightLine::Unchanged(const PhysicsWorld& world, const Vector3& min, const V
              ++met;
              return same;
          });
-    return same && met == seen_.size();
+    if (!same || met != seen_.size()) return false;
+    // The same leaves of the same proxies: the sources stand.
+    leafChanges_ = now;
+    return true;
 }
 
 bool SightLine::Cast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
@@ -124,8 +159,7 @@ bool SightLine::Cast(const Vector3& origin, const Vector3& direction, RaycastHit
         maxDistance_ = maxDistance;
         layerMask_ = layerMask;
         hitTriggers_ = hitTriggers;
-        seen_.clear();
-        Look(*world, min, max, seen_);
+        Look(*world, min, max);
         last_ = world->Raycast(origin, direction, maxDistance, layerMask, hitTriggers);
     }
     if (!last_) return false;

@@ -34,6 +34,7 @@ class SightLine {
     // What a cast depended on: one object whose bounds meet the ray's box.
     struct Seen {
         std::uint32_t id = 0;
+        int leaf = 0;         // its broadphase proxy's unique id
         float pose[12] = {};  // basis rows and origin
         const void* shape = nullptr;
         const void* body = nullptr;
@@ -48,10 +49,17 @@ class SightLine {
     // proxy whose broadphase leaf meets the box, until it returns false.
     template <class Visit>
     void Walk(const PhysicsWorld& world, const Vector3& min, const Vector3& max, Visit&& visit);
-    // What meets the box, sorted by id.
-    void Look(const PhysicsWorld& world, const Vector3& min, const Vector3& max,
-              std::vector<Seen>& out);
-    // True when what meets the box is seen_, entry for entry.
+    // Where a seen entry's values are read from.
+    struct Source {
+        const btBroadphaseProxy* leaf;
+        const btCollisionObject* object;
+        const PhysicsProxy* proxy;
+    };
+    // What meets the box into seen_ (sorted by id) and sources_.
+    void Look(const PhysicsWorld& world, const Vector3& min, const Vector3& max);
+    // True when what meets the box is seen_, entry for entry: when no leaf
+    // that changed since the last look meets the box or was seen, the seen
+    // entries are compared alone; otherwise the broadphase is walked.
     bool Unchanged(const PhysicsWorld& world, const Vector3& min, const Vector3& max);
 
     const PhysicsWorld* world_ = nullptr;
@@ -61,6 +69,8 @@ class SightLine {
     int layerMask_ = 0;
     bool hitTriggers_ = false;
     std::vector<Seen> seen_;
+    std::vector<Source> sources_;    // of seen_, entry for entry
+    std::uint64_t leafChanges_ = 0;  // the broadphase's count of leaf changes when last looked
     std::vector<const btDbvtNode*> stack_;  // of the broadphase walk, kept between casts
     std::optional<RaycastHit> last_;
     long long casts_ = 0, asked_ = 0;

@@ -2,6 +2,7 @@
 // would, every frame, while things cross it, appear, vanish, move, change
 // layer or shape, and asks Bullet only when something on it changed.
 #include "PhysicsFixture.h"
+#include "platform/physics/PhysicsBullet.h"
 #include "platform/physics/SightLine.h"
 
 namespace cd::test {
@@ -54,6 +55,50 @@ TEST_F(SightLines, AnswerAsRaycastWhileThingsOnTheLineChange) {
     }
     EXPECT_LT(line.asked(), line.casts() / 2) << "a still line is not cast again";
     EXPECT_GT(line.asked(), 8) << "each change on the line casts again";
+}
+
+// Nothing static changes here, so only the leaves that moved, came or went
+// tell the line to look again: a ball rolling across it, a zone put onto
+// it, and more changes between two casts than the broadphase keeps (the
+// line then walks the broadphase again).
+TEST_F(SightLines, LeavesThatMoveCameOrWentAreLookedAt) {
+    Ground();
+    Box("Wall", {0, 1.5f, 8}, {4, 3, 0.5f});
+    GameObject* ball = Ball("Ball", {-3, 1.5f, 4}, 0.4f);
+    ball->GetComponent<Rigidbody>()->SetVelocity({3, 0, 0});
+    GameObject* zone = Zone("Zone", {6, 1.5f, 3}, {1, 3, 1});
+    SightLine line;
+    const Vector3 eye{0, 1.5f, 0}, ahead{0, 0, 1};
+    int ballSeen = 0;
+    for (int f = 0; f < 120; ++f) {
+        if (f == 90) zone->transform().SetPosition({0, 1.5f, 3});
+        const std::string when = "frame " + std::to_string(f);
+        ExpectSameAsRaycast(line, eye, ahead, 10, -1, when.c_str());
+        RaycastHit h;
+        if (line.Cast(eye, ahead, h, 10, -1, true) && h.gameObject == ball) ++ballSeen;
+        Steps(1);
+    }
+    EXPECT_GT(ballSeen, 5) << "the ball crossed the line";
+    RaycastHit h;
+    ASSERT_TRUE(line.Cast(eye, ahead, h, 10, -1, true));
+    EXPECT_EQ(h.gameObject, zone);
+
+    // The zone it sees goes, and nothing else changes on the line.
+    zone->SetActive(false);
+    ExpectSameAsRaycast(line, eye, ahead, 10, -1, "the zone gone");
+    ASSERT_TRUE(line.Cast(eye, ahead, h, 10, -1, true));
+    EXPECT_EQ(h.gameObject->name, "Wall");
+
+    Zone("Post", {0, 1.5f, 2}, {0.3f, 3, 0.3f});  // its change is the first of many
+    std::vector<GameObject*> far;
+    for (int i = 0; i < static_cast<int>(LeafBroadphase::kChanges); ++i)
+        far.push_back(
+            Zone("Far" + std::to_string(i), {50.0f + static_cast<float>(i), 1, 50}, {1, 1, 1}));
+    for (GameObject* g : far)
+        g->SetActive(false);
+    ExpectSameAsRaycast(line, eye, ahead, 10, -1, "after many changes");
+    ASSERT_TRUE(line.Cast(eye, ahead, h, 10, -1, true));
+    EXPECT_EQ(h.gameObject->name, "Post");
 }
 
 TEST_F(SightLines, ANewRayOrAnotherMaskIsCastAgain) {
