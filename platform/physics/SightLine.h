@@ -6,6 +6,7 @@
 // same cast would give again. Same arguments and answer as Physics::Raycast
 // in the current physics world.
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -41,8 +42,12 @@ class SightLine {
         float bounds[6] = {};
         int group = 0;
         int layers = 0;  // its colliders' layers, folded
-        bool operator==(const Seen&) const = default;
+        // Equal to the bit: the same inputs give Bullet's same answer (a
+        // negative zero for a zero only asks once more).
+        bool operator==(const Seen& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
     };
+    static_assert(sizeof(Seen) == 2 * 4 + 12 * 4 + 2 * 8 + 6 * 4 + 2 * 4,
+                  "seen entries are compared bit for bit and have no padding");
     static Seen SeenOf(const btBroadphaseProxy& bp, const btCollisionObject& o,
                        const PhysicsProxy& p);
     // Calls visit(proxy, object, physics proxy) for each object of a physics
